@@ -9,8 +9,8 @@ namespace kq::host {
 /// queue, keeps the input state from it and hands the window events it makes to the handler
 /// of the window it belongs to, synchronously, in queue order.
 ///
-/// Keys held with Alt, the Alt keys themselves and F10 give no key events, except Alt+Enter
-/// (command 2) and Alt+F4 (command 1); Enter, Backspace and Escape also give the characters
+/// Keys held with the left Alt, that Alt key itself and F10 give no key events, except
+/// Alt+Enter (command 2) and Alt+F4 (command 1); the right Alt (AltGr) is an ordinary key; Enter, Backspace and Escape also give the characters
 /// 13, 8 and 27; typed text gives one character per code-page byte, dropping what the game's
 /// code page lacks. A full-screen window minimises itself when it becomes inactive and comes
 /// back to the front when it becomes active again. Last, an animated cursor shows the step
