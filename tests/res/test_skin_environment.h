@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,21 +14,25 @@
 
 namespace kq::test {
 
-/// A skin environment over a tree parsed from text, with its own definitions and functions;
-/// installed for its lifetime.
+/// A skin environment over a tree parsed from text (or one the caller owns), with its own
+/// definitions and functions; installed for its lifetime.
 class TestSkinEnvironment : public SkinEnvironment
 {
 public:
     using Function = std::function<std::string(const std::vector<std::string>&, const SkinPath&)>;
 
     /// An environment whose root holds the document `text`.
-    explicit TestSkinEnvironment(const std::string& text = "")
+    explicit TestSkinEnvironment(const std::string& text = "") : m_root(m_own_root)
     {
         StringStream stream(text);
         SkinNode::parse_children(m_root, stream);
         set_skin_environment(this);
     }
+    /// An environment over a tree the caller owns and keeps alive.
+    explicit TestSkinEnvironment(SkinNode& root) : m_root(root) { set_skin_environment(this); }
     ~TestSkinEnvironment() override { set_skin_environment(nullptr); }
+    TestSkinEnvironment(const TestSkinEnvironment&) = delete;
+    TestSkinEnvironment& operator=(const TestSkinEnvironment&) = delete;
 
     SkinNode& root() override { return m_root; }
     SkinNode* try_find_node(const SkinPath& path, bool need_value) override
@@ -44,6 +49,8 @@ public:
     const std::string& definition(StrCache name) override
     {
         auto found = m_definitions.find(name);
+        if (found == m_definitions.end() && m_any_definition)
+            return *m_any_definition;
         if (found == m_definitions.end())
             throw ServiceException("skin", std::string("using undefined definition [") + name.c_str() + "]");
         return found->second;
@@ -58,6 +65,8 @@ public:
     bool is_constant_function(StrCache name) override { return function(name).second; }
     void use_document(const FilePath& path) override { m_used.push_back(path.str()); }
 
+    /// Gives every name that has no definition of its own the text `text`.
+    void define_any(const std::string& text) { m_any_definition = text; }
     /// Registers a function.
     void add_function(const char* name, Function function, bool constant)
     {
@@ -80,7 +89,9 @@ private:
         return found->second;
     }
 
-    SkinNode m_root;
+    SkinNode m_own_root;
+    SkinNode& m_root;
+    std::optional<std::string> m_any_definition;
     std::map<StrCache, std::string> m_definitions;
     std::map<StrCache, std::pair<Function, bool>> m_functions;
     std::vector<std::string> m_used;

@@ -7,6 +7,7 @@
 
 #include "engine/host/window/code_page_1252.h"
 #include "engine/host/window/sdl_window.h"
+#include "engine/host/window/unmanaged_full_screen.h"
 #include "engine/host/window/window_records.h"
 
 namespace kq::host {
@@ -33,6 +34,8 @@ WindowHandle create_window(const ClientRect& rect, MessageHandler handler, int m
                                           rect.w, rect.h, flags);
     if (!window)
         return nullptr;
+    if (mode & mode_fullscreen)
+        cover_desktop_if_unmanaged(window);
     add_record(window_handle(window), std::move(handler), mode & mode_fullscreen);
     return window_handle(window);
 }
@@ -65,6 +68,8 @@ void set_window_mode(WindowHandle window, int mode)
     if (!record || record->mode == (mode & mode_fullscreen))
         return;
     SDL_SetWindowFullscreen(sdl_window(window), (mode & mode_fullscreen) ? fullscreen_flag : 0);
+    if (mode & mode_fullscreen)
+        cover_desktop_if_unmanaged(sdl_window(window));
     record->mode = mode & mode_fullscreen;
 }
 

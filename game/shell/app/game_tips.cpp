@@ -22,6 +22,20 @@ constexpr int tip_distance = 66;
 /// bottom.
 constexpr int corner_of_quarter[4] = {2, 3, 1, 0};
 
+/// Where a tip sits along one axis of the screen: on the far half or not, and its distance
+/// from the edge of its own half.
+struct TipSide {
+    bool far;
+    int offset;
+};
+
+TipSide tip_side(int position, int screen)
+{
+    if (position < screen / 2)
+        return {false, position + tip_distance};
+    return {true, screen - position + tip_distance};
+}
+
 const Vector2<int> no_point{-1, -1};
 
 }
@@ -72,24 +86,12 @@ void Game::show_next_tip()
     Vector2<int> offset{0, 0};
     if (page.position != no_point) {
         const Vector2<int> screen = frame_manager().size();
-        int quarter = 0;
-        if (page.position.x < screen.x / 2) {
-            x_snap = XSnap::left;
-            offset.x = page.position.x + tip_distance;
-        } else {
-            x_snap = XSnap::right;
-            offset.x = screen.x - page.position.x + tip_distance;
-            quarter += 1;
-        }
-        if (page.position.y < screen.y / 2) {
-            y_snap = YSnap::top;
-            offset.y = page.position.y + tip_distance;
-        } else {
-            y_snap = YSnap::bottom;
-            offset.y = screen.y - page.position.y + tip_distance;
-            quarter += 2;
-        }
-        corner = corner_of_quarter[quarter];
+        const TipSide across = tip_side(page.position.x, screen.x);
+        const TipSide down = tip_side(page.position.y, screen.y);
+        x_snap = across.far ? XSnap::right : XSnap::left;
+        y_snap = down.far ? YSnap::bottom : YSnap::top;
+        offset = {across.offset, down.offset};
+        corner = corner_of_quarter[int(across.far) + 2 * int(down.far)];
     }
     dialog.set_snaps(x_snap, y_snap);
     dialog.update_layout(false);

@@ -12,7 +12,7 @@
 #include "game/field/field.h"
 #include "game/field/idols/creation_idol.h"
 #include "game/field/objects/white_cloud.h"
-#include "game/shell/progress/catalogue.h"
+#include "tests/shell/catalogue_missions.h"
 #include "tests/shell/data_tree.h"
 #include "tests/shell/first_profile.h"
 
@@ -118,23 +118,17 @@ TEST(FieldUnderPanels, NoMissionPlacesAnythingUnderThePanels)
                     << path << ": " << thing.what << " " << describe(thing.rect) << " lies under " << panel.what;
         }
     };
-    Chapters chapters;
-    read_catalogue(SkinPath("missions"), chapters);
-    int missions = 0;
-    for (const auto& [chapter, content] : chapters) {
-        for (const auto& [number, mission] : content.missions) {
-            const std::string name = "missions.chapter" + std::to_string(chapter) + ".mission" + std::to_string(number);
-            ++missions;
-            // Pieces and objects scatter at random: a few draws of each mission.
-            for (int seed = 1; seed <= 3; ++seed) {
-                random_seed(seed);
-                Field field(FieldSettings{}, game);
-                field.read_skin(SkinPath(name.c_str()));
-                check(name + " (seed " + std::to_string(seed) + ")", field);
-            }
+    const std::vector<std::string> missions = test::catalogue_missions();
+    for (const std::string& name : missions) {
+        // Pieces and objects scatter at random: a few draws of each mission.
+        for (int seed = 1; seed <= 3; ++seed) {
+            random_seed(seed);
+            Field field(FieldSettings{}, game);
+            field.read_skin(SkinPath(name.c_str()));
+            check(name + " (seed " + std::to_string(seed) + ")", field);
         }
     }
-    EXPECT_EQ(missions, 46);
+    EXPECT_EQ(missions.size(), 46u);
 }
 
 }

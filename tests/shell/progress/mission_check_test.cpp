@@ -15,8 +15,8 @@
 #include "game/field/field.h"
 #include "game/field/objects/whirlwind.h"
 #include "game/field/physics/physics_world.h"
-#include "game/shell/progress/catalogue.h"
 #include "tests/base/log_capture.h"
+#include "tests/shell/catalogue_missions.h"
 #include "tests/shell/data_tree.h"
 #include "tests/shell/first_profile.h"
 
@@ -100,30 +100,22 @@ TEST(MissionCheck, EveryMissionOfTheCataloguePlaysCleanly)
 {
     test::DataTreeRenderer data("kq_mission_check_");
     test::LogCapture logs;
-    Chapters chapters;
-    read_catalogue(SkinPath("missions"), chapters);
-    ASSERT_FALSE(chapters.empty());
-    int missions = 0;
-    for (const auto& [chapter_number, chapter] : chapters) {
-        for (const auto& [mission_number, mission] : chapter.missions) {
-            const std::string name =
-                "missions.chapter" + std::to_string(chapter_number) + ".mission" + std::to_string(mission_number);
-            const std::string errors_before = logs.text("error");
-            std::string problem;
-            try {
-                problem = play(SkinPath(name));
-            } catch (const Exception& error) {
-                problem = "error: " + error.message();
-            } catch (const std::exception& error) {
-                problem = std::string("error: ") + error.what();
-            }
-            EXPECT_EQ(problem, "") << name;
-            const std::string errors = logs.text("error");
-            EXPECT_EQ(errors.substr(errors_before.size()), "") << name << " wrote to the error log";
-            ++missions;
+    const std::vector<std::string> missions = test::catalogue_missions();
+    for (const std::string& name : missions) {
+        const std::string errors_before = logs.text("error");
+        std::string problem;
+        try {
+            problem = play(SkinPath(name));
+        } catch (const Exception& error) {
+            problem = "error: " + error.message();
+        } catch (const std::exception& error) {
+            problem = std::string("error: ") + error.what();
         }
+        EXPECT_EQ(problem, "") << name;
+        const std::string errors = logs.text("error");
+        EXPECT_EQ(errors.substr(errors_before.size()), "") << name << " wrote to the error log";
     }
-    EXPECT_GT(missions, 0);
+    EXPECT_FALSE(missions.empty());
 }
 
 }

@@ -18,7 +18,7 @@
 #include "game/field/objects/hole.h"
 #include "game/field/objects/whirlwind.h"
 #include "game/field/skin_description.h"
-#include "game/shell/progress/catalogue.h"
+#include "tests/shell/catalogue_missions.h"
 #include "tests/shell/data_tree.h"
 #include "tests/shell/first_profile.h"
 
@@ -87,20 +87,11 @@ std::set<std::string> mission_faults(const std::string& mission)
 TEST(MissionSounds, EveryMissionNamesSoundsThatLoad)
 {
     test::DataTreeRenderer data("kq_mission_sounds_");
-    Chapters chapters;
-    read_catalogue(SkinPath("missions"), chapters);
-    ASSERT_FALSE(chapters.empty());
-    int missions = 0;
-    for (const auto& [chapter_number, chapter] : chapters) {
-        for (const auto& [mission_number, mission] : chapter.missions) {
-            const std::string name =
-                "missions.chapter" + std::to_string(chapter_number) + ".mission" + std::to_string(mission_number);
-            for (const std::string& fault : mission_faults(name))
-                ADD_FAILURE() << name << ": " << fault;
-            ++missions;
-        }
-    }
-    EXPECT_GT(missions, 40);
+    const std::vector<std::string> missions = test::catalogue_missions();
+    for (const std::string& name : missions)
+        for (const std::string& fault : mission_faults(name))
+            ADD_FAILURE() << name << ": " << fault;
+    EXPECT_GT(missions.size(), 40u);
 }
 
 TEST(MissionSounds, EveryItemThePlayMakesNamesSoundsThatLoad)
