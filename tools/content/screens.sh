@@ -2,15 +2,19 @@
 # Pictures of the game's screens as a new player meets them, taken from the real game (the
 # build's build/bin/vimo) in a virtual X display of the game's own size, with a fresh personal
 # folder: the title, the options, the best scores, the player list and its delete
-# confirmation, the travel map of the academy and its menu, the first mission with its tips
-# and a few shots' captions, the pause menu and each of its confirmations.
+# confirmation, the travel map of the academy with its tip and its menu, the first mission
+# with its first tip, the pause menu with the options and each of its confirmations, and the
+# first mission after shots aimed from the picture itself, with the points and captions that
+# rise from the bursts.
 #   tools/content/screens.sh [OUT_DIR]    (default tools/content/previews/screens)
-# Needs Xvfb, xdotool and ImageMagick's import (Debian: xvfb xdotool imagemagick). The waits
-# are generous: a busy machine draws slowly.
+# Needs Xvfb, xdotool and ImageMagick's import (Debian: xvfb xdotool imagemagick) and the
+# content generators' Python with Pillow (tools/content/install). The waits are generous: a
+# busy machine draws slowly.
 set -u
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/tools/content/previews/screens}
 bin=$root/build/bin/vimo
+python=/usr/bin/python3
 [ -x "$bin" ] || { echo "no $bin: build first"; exit 1; }
 mkdir -p "$out"
 
@@ -53,6 +57,126 @@ drag() {
 }
 shot() { import -window root "$out/$1.png" && echo "$out/$1.png"; }
 
+# The shot a player would take in the picture: the pieces are the red and blue discs on the
+# field; a piece is sent at the largest group of its own colour (pieces of a colour touching
+# each other) that it can reach with nothing in its way, the nearest such group first.
+# Prints the press and the release point, or nothing when no shot is clear.
+aim() {
+    "$python" - "$1" <<'PY'
+import math
+import sys
+
+from PIL import Image
+
+FIELD = (62, 78, 962, 690)    # inside the walls
+CORNER = (0, 600, 166, 768)   # the creation idol's corner
+RADIUS = 20
+PULL = 80                     # of the most a pull counts, 100
+
+
+def colour(p):
+    r, g, b = p
+    if r > 200 and g < 120 and b < 110:
+        return 1
+    if b > 200 and r < 110 and 90 < g < 170:
+        return 2
+    return 0
+
+
+def inside(x, y):
+    return (FIELD[0] <= x < FIELD[2] and FIELD[1] <= y < FIELD[3]
+            and not (CORNER[0] <= x < CORNER[2] and CORNER[1] <= y < CORNER[3]))
+
+
+def pieces(picture):
+    px = picture.load()
+    seen = set()
+    found = []
+    for y in range(FIELD[1], FIELD[3]):
+        for x in range(FIELD[0], FIELD[2]):
+            if (x, y) in seen or not inside(x, y) or not colour(px[x, y]):
+                continue
+            c = colour(px[x, y])
+            stack, points = [(x, y)], []
+            seen.add((x, y))
+            while stack:
+                a, b = stack.pop()
+                points.append((a, b))
+                for n in ((a + 1, b), (a - 1, b), (a, b + 1), (a, b - 1)):
+                    if n not in seen and inside(*n) and colour(px[n]) == c:
+                        seen.add(n)
+                        stack.append(n)
+            if len(points) > 300:
+                found.append((c, sum(p[0] for p in points) / len(points), sum(p[1] for p in points) / len(points)))
+    return found
+
+
+def groups(found):
+    group = list(range(len(found)))
+
+    def top(i):
+        while group[i] != i:
+            i = group[i]
+        return i
+    for i, (c, x, y) in enumerate(found):
+        for j, (d, u, v) in enumerate(found[:i]):
+            if c == d and math.hypot(x - u, y - v) < 2 * RADIUS + 8:
+                group[top(i)] = top(j)
+    return [top(i) for i in range(len(found))]
+
+
+def blocked(a, b, others):
+    (ax, ay), (bx, by) = a, b
+    length = math.hypot(bx - ax, by - ay)
+    for x, y in others:
+        t = ((x - ax) * (bx - ax) + (y - ay) * (by - ay)) / (length * length)
+        if 0 < t < 1 and math.hypot(ax + t * (bx - ax) - x, ay + t * (by - ay) - y) < 2 * RADIUS:
+            return True
+    return False
+
+
+found = pieces(Image.open(sys.argv[1]).convert("RGB"))
+group = groups(found)
+best = None
+for i, (c, ax, ay) in enumerate(found):
+    for j, (d, bx, by) in enumerate(found):
+        if i == j or c != d or group[i] == group[j]:
+            continue
+        size = sum(1 for g in group if g == group[j]) + 1
+        distance = math.hypot(bx - ax, by - ay)
+        others = [(x, y) for k, (_, x, y) in enumerate(found) if k != i and group[k] != group[j]]
+        if (best is None or (size, -distance) > best[0]) and not blocked((ax, ay), (bx, by), others):
+            best = ((size, -distance), ax, ay, bx, by)
+if best:
+    _, ax, ay, bx, by = best
+    distance = math.hypot(bx - ax, by - ay)
+    print(round(ax), round(ay), round(ax - (bx - ax) / distance * PULL), round(ay - (by - ay) / distance * PULL))
+PY
+}
+
+# Of the pictures named, the one with the most of the rising texts on the field: the
+# chains' green captions count most, then the white points. Prints its name and its counts.
+most_captions() {
+    "$python" - "$@" <<'PY'
+import sys
+
+from PIL import Image
+
+best = None
+for name in sys.argv[1:]:
+    picture = Image.open(name).convert("RGB").crop((62, 78, 962, 690))
+    green = white = 0
+    for r, g, b in picture.getdata():
+        if g > 200 and r < 90 and b < 90:
+            green += 1
+        elif min(r, g, b) > 235:
+            white += 1
+    if best is None or (green, white) > best[1:]:
+        best = (name, green, white)
+print(*best)
+PY
+}
+
 pause 5
 for _ in 1 2 3; do key space 1; done
 pause 3
@@ -78,21 +202,34 @@ key Return 5
 shot mission_tip
 for _ in 1 2 3 4; do key Return 1.5; done
 shot mission
-# Shots from across the yard towards its middle: the bursts' points and captions rise.
-n=0
-for line in "330 300 285 275" "700 300 745 275" "330 520 285 550" "700 520 745 550" "520 280 518 240" "520 540 522 580"; do
-    set -- $line
-    drag "$1" "$2" "$3" "$4"
-    pause 0.6
-    n=$((n + 1))
-    shot "mission_shot$n"
-    pause 2.5
-    key Return 0.5
-done
+# The pause menu and its options; the tips are turned off there, so that none stops the
+# shots that follow (closing the options goes back to the game).
 key Escape 2
 shot pause_menu
+click 512 286; shot pause_options
+click 540 286 1
+click 562 522 2
+# Shots as a player aims them, each followed by a burst of pictures while its texts rise; the
+# picture with the most of them stays. Between shots the field settles and the turn ends.
+frames=$home/frames
+mkdir -p "$frames"
+for n in 1 2 3 4 5 6 7 8; do
+    import -window root "$frames/field.png"
+    target=$(aim "$frames/field.png")
+    [ -n "$target" ] || { echo "no clear shot on the field"; break; }
+    set -- $target
+    drag "$1" "$2" "$3" "$4"
+    for f in 1 2 3 4 5 6 7 8; do
+        import -window root "$frames/shot$n-$f.png"
+        pause 0.1
+    done
+    pause 3
+done
+set -- $(most_captions "$frames"/shot*.png)
+cp "$1" "$out/mission_captions.png" && echo "$out/mission_captions.png (caption pixels: green $2, white $3)"
+key Escape 2
 click 512 356; shot pause_main_menu_confirmation
-click 602 466
+click 602 442
 key Escape 2
 click 512 426; shot pause_quit_confirmation
-click 602 466
+click 602 442

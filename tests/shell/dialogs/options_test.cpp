@@ -37,7 +37,7 @@ TEST(Options, FullScreenIsOfferedOnlyOnADesktopLargerThanTheWindow)
 }
 
 // The title options dialog, centred: 600 x 330 from (212, 219), its panel 20, 60 further in.
-const Vector2<int> tips_box{232 + 290 + 16, 279 + 40 + 16};
+const Vector2<int> tips_box{232 + 290 + 16, 279 + 16};
 const Vector2<int> effect_track{232 + 240 + 14 + 136, 279 + 96 + 16};
 const Vector2<int> music_track{232 + 240 + 14 + 218, 279 + 146 + 16};
 const Vector2<int> credits_button{212 + 20 + 70, 219 + 266 + 22};
