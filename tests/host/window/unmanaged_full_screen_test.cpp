@@ -109,6 +109,9 @@ TEST(UnmanagedFullScreen, AFullScreenWindowCoversTheDesktopOfABareServer)
         GTEST_SKIP() << "Xvfb is not available";
     ::setenv("DISPLAY", server.display().c_str(), 1);
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
+    // No session bus beside the bare server: the driver's input-method probe would have dbus
+    // launch one for that display, and dbus keeps what that leaves behind for good.
+    ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
     host::VideoSystem video;
     ASSERT_TRUE(video.ready()) << host::VideoSystem::last_error();
 
