@@ -154,17 +154,30 @@ if best:
 PY
 }
 
-# Of the pictures named, the one with the most of the rising texts on the field: the
-# chains' green captions count most, then the white points. Prints its name and its counts.
+# Of the pictures named after the first (a picture of the field at rest), the one with the
+# most of the rising texts on the field: the chains' green captions count most, then the
+# white points. A picture taken while a big chain shakes the field (the walls' corners not
+# where they rest) is passed over. Prints its name and its counts, or nothing.
 most_captions() {
     "$python" - "$@" <<'PY'
 import sys
 
-from PIL import Image
+from PIL import Image, ImageChops, ImageStat
 
+CORNERS = ((42, 60, 64, 82), (960, 60, 982, 82), (960, 680, 982, 702))  # no text reaches them
+
+
+def shaken(picture, rest):
+    return any(max(ImageStat.Stat(ImageChops.difference(picture.crop(c), rest.crop(c))).mean) > 12 for c in CORNERS)
+
+
+rest = Image.open(sys.argv[1]).convert("RGB")
 best = None
-for name in sys.argv[1:]:
-    picture = Image.open(name).convert("RGB").crop((62, 78, 962, 690))
+for name in sys.argv[2:]:
+    whole = Image.open(name).convert("RGB")
+    if shaken(whole, rest):
+        continue
+    picture = whole.crop((62, 78, 962, 690))
     green = white = 0
     for r, g, b in picture.getdata():
         if g > 200 and r < 90 and b < 90:
@@ -173,7 +186,8 @@ for name in sys.argv[1:]:
             white += 1
     if best is None or (green, white) > best[1:]:
         best = (name, green, white)
-print(*best)
+if best:
+    print(*best)
 PY
 }
 
@@ -215,6 +229,7 @@ frames=$home/frames
 mkdir -p "$frames"
 for n in 1 2 3 4 5 6 7 8; do
     import -window root "$frames/field.png"
+    [ -e "$frames/rest.png" ] || cp "$frames/field.png" "$frames/rest.png"
     target=$(aim "$frames/field.png")
     [ -n "$target" ] || { echo "no clear shot on the field"; break; }
     set -- $target
@@ -225,8 +240,12 @@ for n in 1 2 3 4 5 6 7 8; do
     done
     pause 3
 done
-set -- $(most_captions "$frames"/shot*.png)
-cp "$1" "$out/mission_captions.png" && echo "$out/mission_captions.png (caption pixels: green $2, white $3)"
+set -- $(most_captions "$frames/rest.png" "$frames"/shot*.png)
+if [ $# -eq 3 ]; then
+    cp "$1" "$out/mission_captions.png" && echo "$out/mission_captions.png (caption pixels: green $2, white $3)"
+else
+    echo "no picture of the field at rest after the shots"
+fi
 key Escape 2
 click 512 356; shot pause_main_menu_confirmation
 click 602 442
