@@ -32,6 +32,13 @@ void strike(Item& item, const Vector2<float>& impulse, const Vector2<float>& poi
 
 bool Field::on_press(const Vector2<float>& point)
 {
+    // A bolt cast at such a point would give the pieces it throws a height that is not a
+    // number; a fireball would be placed where its body cannot go.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+        const std::string where = "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+        log_error(("Press refused: the point " + where + " is not finite").c_str(), __FILE__, __LINE__);
+        return false;
+    }
     switch (m_aim.mode()) {
     case GameMode::aim:
         return pick_piece(point);

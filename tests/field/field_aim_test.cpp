@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "game/field/objects/fireball.h"
@@ -158,6 +161,48 @@ TEST(FieldAim, TheBoltExplodesWithinItsRadiusAndThrowsUpTheNearOnes)
     EXPECT_EQ(far->velocity(), (Vector2<float>{}));
     EXPECT_EQ(f.field.powerups(Powerup::bolt), 0);
     EXPECT_EQ(f.field.aim().mode(), GameMode::aim);
+}
+
+TEST(FieldAim, APressAtAPointNotFiniteIsRefusedAndLoggedInEveryMode)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const Vector2<float> points[] = {{nan, 300}, {500, nan}, {inf, 300}, {500, -inf}};
+    struct Case
+    {
+        const char* mode;
+        std::optional<Powerup> powerup;  // selected before the press; none aims
+        int left;                        // of the powerup after the press
+    };
+    const Case cases[] = {{"aim", std::nullopt, 0},
+                          {"bolt", Powerup::bolt, 1},
+                          {"fireball", Powerup::fireball, 1},
+                          {"hand", Powerup::hand, 1},
+                          {"strikes", Powerup::clock, 0}};
+    for (const Case& c : cases) {
+        for (const Vector2<float>& point : points) {
+            SCOPED_TRACE(std::string(c.mode) + " at " + std::to_string(point.x) + ", " + std::to_string(point.y));
+            PieceField f(one_each);
+            Vimu* near = f.add("red", {560, 300});
+            Vimu* edge = f.add("red", {500, 370});
+            if (c.powerup)
+                f.field.select_powerup(*c.powerup);
+            const GameMode mode = f.field.aim().mode();
+            test::LogCapture log;
+            EXPECT_FALSE(f.field.on_press(point));
+            EXPECT_NE(log.text("error").find("is not finite"), std::string::npos);
+            f.run(200);
+            for (const Vimu* piece : {near, edge}) {
+                EXPECT_FALSE(std::isnan(piece->height()));
+                EXPECT_FALSE(std::isnan(piece->vertical_speed()));
+                EXPECT_FALSE(piece->has_exploded());
+            }
+            EXPECT_EQ(f.field.aim().placed(), nullptr) << "no fireball placed";
+            EXPECT_EQ(f.field.aim().mode(), mode) << "the mode waits for a press it can act on";
+            if (c.powerup)
+                EXPECT_EQ(f.field.powerups(*c.powerup), c.left) << "nothing spent by the press";
+        }
+    }
 }
 
 TEST(FieldAim, LaunchOriginIsNothingWhereNothingIsLaunched)
