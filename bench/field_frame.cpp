@@ -147,7 +147,7 @@ public:
         m_field = std::make_unique<Field>(FieldSettings{}, m_game);
         m_field->read_skin(SkinPath("missions.chapter1.mission1"));
         const char* const kinds[] = {"items.vimu_red", "items.vimu_yellow", "items.vimu_blue"};
-        for (int k = 0; int(m_field->pieces().size()) < pieces; ++k)
+        for (int k = 0; int(m_field->items().pieces().size()) < pieces; ++k)
             m_field->produce_item(SkinPath(kinds[k % 3]));
         // A skipped mission makes no more pieces, so the count stays as set; everything else
         // steps and draws as in play.
@@ -197,7 +197,7 @@ public:
         return recorded;
     }
 
-    int pieces() const { return int(m_field->pieces().size()); }
+    int pieces() const { return int(m_field->items().pieces().size()); }
 
     /// Sets the device's state again after another loop drew.
     void take_over() { m_device->set_fixed_state(); }

@@ -176,13 +176,13 @@ public:
     }
 
     DXArtist& artist() { return *m_artist; }
-    int pieces() const { return int(m_field->pieces().size()); }
+    int pieces() const { return int(m_field->items().pieces().size()); }
 
     /// The pieces whose speed is below half the set one.
     int slow_pieces() const
     {
         int slow = 0;
-        for (const auto& [group, piece] : m_field->pieces())
+        for (const auto& [group, piece] : m_field->items().pieces())
             if (!piece->body() || piece->body()->linear_velocity().Length() < piece_speed / 2)
                 ++slow;
         return slow;
@@ -196,7 +196,7 @@ private:
     void keep_pieces_moving()
     {
         int index = 0;
-        for (const auto& [group, piece] : m_field->pieces()) {
+        for (const auto& [group, piece] : m_field->items().pieces()) {
             PhysicsBody* body = piece->body();
             ++index;
             if (!body)

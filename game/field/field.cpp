@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
 
-#include "engine/art/time_stamp.h"
-#include "engine/base/clock.h"
 #include "engine/base/log.h"
 #include "engine/base/math_utils.h"
-#include "engine/host/system/assert.h"
-#include "engine/res/skin_child_iterator.h"
 #include "engine/res/skin_prototypes.h"
-#include "engine/res/skin_readers.h"
 #include "game/field/physics/field_units.h"
 #include "game/field/skin_description.h"
 
@@ -50,7 +46,7 @@ Field::Field(const FieldSettings& settings, FieldGame& game)
 
 Field::~Field()
 {
-    m_on_destroyed.emit();
+    m_signals.on_destroyed().emit();
 }
 
 void Field::add_dragonfly()
@@ -66,47 +62,9 @@ void Field::add_item(Item* item, const ItemPlacement& placement)
         log_error("No item to add", __FILE__, __LINE__);
         return;
     }
-    m_items.emplace_back(item);
+    m_items.add(item);
     item->attach(*this, placement);
-    insert_in_draw_order(item);
-}
-
-void Field::insert_in_draw_order(Item* item)
-{
-    const auto higher = std::find_if(m_draw_order.begin(), m_draw_order.end(),
-                                     [item](const Item* other) { return other->height() > item->height(); });
-    m_draw_order.insert(higher, item);
-}
-
-void Field::on_item_height_changed(Item& item)
-{
-    const auto found = std::find(m_draw_order.begin(), m_draw_order.end(), &item);
-    if (found == m_draw_order.end())
-        return;
-    const bool below_previous = found != m_draw_order.begin() && (*std::prev(found))->height() > item.height();
-    const bool above_next = std::next(found) != m_draw_order.end() && (*std::next(found))->height() < item.height();
-    if (below_previous || above_next)
-        std::stable_sort(m_draw_order.begin(), m_draw_order.end(),
-                         [](const Item* a, const Item* b) { return a->height() < b->height(); });
-}
-
-void Field::add_awning(Item* item)
-{
-    if (std::find(m_awnings.begin(), m_awnings.end(), item) != m_awnings.end()) {
-        log_error("Awning already added", __FILE__, __LINE__);
-        return;
-    }
-    m_awnings.push_back(item);
-}
-
-void Field::remove_awning(Item* item)
-{
-    const auto found = std::find(m_awnings.begin(), m_awnings.end(), item);
-    if (found == m_awnings.end()) {
-        log_error("Awning not exist", __FILE__, __LINE__);
-        return;
-    }
-    m_awnings.erase(found);
+    m_items.enter_draw_order(item);
 }
 
 void Field::set_state(GameMode mode)
@@ -125,7 +83,7 @@ void Field::set_state(GameMode mode)
         m_sound.set_volume(0.0f);
         start_time_stop();
     }
-    m_on_mode_changed.emit(mode);
+    m_signals.on_mode_changed().emit(mode);
 }
 
 void Field::set_game_state(GameState state)
@@ -139,7 +97,7 @@ void Field::set_game_state(GameState state)
         m_meter.set_danger(DangerMode::none);
         m_sound.stop();
     }
-    m_on_game_state_changed.emit(m_game_state);
+    m_signals.on_game_state_changed().emit(m_game_state);
 }
 
 void Field::update(int dt)
@@ -162,20 +120,15 @@ void Field::update(int dt)
     if (m_aim.held() || m_aim.placed())
         update_aim_point();
     remove_dead_items();
-    for_each_idol([dt](Idol* idol) { idol->update(dt); });
+    m_items.for_each_idol([dt](Idol* idol) { idol->update(dt); });
     check_production();
-    advance_layers();
-}
-
-void Field::add_shake(float amount)
-{
-    m_shake.add(amount);
+    m_layers.advance(m_clock.time());
 }
 
 void Field::start_time_stop()
 {
     m_clock.start_stop();
-    Sound().play(m_time_stop_sample.get(), false, 0.0f, 1.0f, 0);
+    Sound().play(m_level.time_stop_sample.get(), false, 0.0f, 1.0f, 0);
     release_held_item();
 }
 
@@ -183,7 +136,7 @@ void Field::end_time_stop()
 {
     if (!m_clock.start_resume())
         return;
-    Sound().play(m_time_start_sample.get(), false, 0.0f, 1.0f, 0);
+    Sound().play(m_level.time_start_sample.get(), false, 0.0f, 1.0f, 0);
     // The planned strikes open a turn of their own.
     if (m_clock.turn_pending())
         end_turn();
@@ -204,7 +157,7 @@ void Field::attract_items()
     // others are never tried.
     m_grounded.clear();
     m_movers.clear();
-    for (const SharedPtr<Item>& item : m_items) {
+    for (const SharedPtr<Item>& item : m_items.items()) {
         if (item->height() > 0.1f || !item->body())
             continue;
         const Attractee a = attractee(*item);
@@ -265,10 +218,7 @@ void Field::attract(const Attractee& a, const Attractee& b)
 void Field::update_items(int scaled_dt)
 {
     // The next item is taken before each update, so an update may add items behind it.
-    for (auto item = m_items.begin(); item != m_items.end();) {
-        Item& current = **item++;
-        current.update(scaled_dt);
-    }
+    m_items.for_each_item([scaled_dt](Item* item) { item->update(scaled_dt); });
 }
 
 void Field::process_contacts()
@@ -294,34 +244,15 @@ void Field::process_contacts()
 
 void Field::remove_dead_items()
 {
-    for (auto entry = m_items.begin(); entry != m_items.end();) {
-        Item* item = entry->get();
-        if (!item->is_dead()) {
-            ++entry;
-            continue;
-        }
-        item->destroy_body();
-        m_on_item_removed.emit(item);
-        m_draw_order.erase(std::remove(m_draw_order.begin(), m_draw_order.end(), item), m_draw_order.end());
-        item->detach();
-        entry = m_items.erase(entry);
-    }
-}
-
-void Field::advance_layers()
-{
-    TimeStamp field_clock;
-    field_clock.time = m_clock.time();
-    for (int i = 0; i < 3; ++i)
-        m_layers[i].tick(field_clock);
-    TimeStamp application_clock;
-    application_clock.time = std::int32_t(time_ms());
-    m_layers[3].tick(application_clock);
+    m_items.remove_dead([this](Item& item) {
+        item.destroy_body();
+        m_signals.on_item_removed().emit(&item);
+    });
 }
 
 void Field::shock_wave(const Vector2<float>& point, float strength)
 {
-    for (const SharedPtr<Item>& item : m_items) {
+    for (const SharedPtr<Item>& item : m_items.items()) {
         if (item->height() > 0.1f || !item->body() || item->mass() < 1.0f)
             continue;
         const Vector2<float> d = item->body_position() - point;
@@ -332,62 +263,19 @@ void Field::shock_wave(const Vector2<float>& point, float strength)
     }
 }
 
-void Field::add_piece(Item& piece)
-{
-    KQ_ASSERT(m_piece_walks == 0);
-    m_pieces.emplace(piece.gen(), &piece);
-}
-
-bool Field::remove_piece(Item& piece)
-{
-    KQ_ASSERT(m_piece_walks == 0);
-    const auto [first, last] = m_pieces.equal_range(piece.gen());
-    const auto found = std::find_if(first, last, [&piece](const auto& entry) { return entry.second == &piece; });
-    if (found == last)
-        return false;
-    m_pieces.erase(found);
-    return true;
-}
-
-void Field::for_each_piece(const std::function<void(Item*)>& visit)
-{
-    ++m_piece_walks;
-    try {
-        for (const auto& [gen, piece] : m_pieces)
-            visit(piece);
-    } catch (...) {
-        --m_piece_walks;
-        throw;
-    }
-    --m_piece_walks;
-}
-
-void Field::for_each_idol(const std::function<void(Idol*)>& visit)
-{
-    for (const SharedPtr<Idol>& idol : m_idols)
-        visit(idol.get());
-}
-
-void Field::for_each_item(const std::function<void(Item*)>& visit)
-{
-    for (auto entry = m_items.begin(); entry != m_items.end();) {
-        Item* item = (entry++)->get();
-        visit(item);
-    }
-}
-
 ChainState Field::chain_state() const
 {
     if (m_clock.turn_pending())
         return ChainState::turn_pending;
-    if (m_pieces.size() < 2)
+    const std::multimap<int, Item*>& pieces = m_items.pieces();
+    if (pieces.size() < 2)
         return ChainState::none_possible;
-    for (auto group = m_pieces.begin(); group != m_pieces.end();) {
-        const auto end = m_pieces.upper_bound(group->first);
+    for (auto group = pieces.begin(); group != pieces.end();) {
+        const auto end = pieces.upper_bound(group->first);
         if (std::next(group) != end) {
             for (auto entry = group; entry != end; ++entry) {
                 const Item& piece = *entry->second;
-                if (is_launchable(piece) && !is_under_awning(piece.position()))
+                if (FieldItems::is_launchable(piece) && !m_items.is_under_awning(piece.position()))
                     return ChainState::possible;
             }
         }
@@ -396,53 +284,20 @@ ChainState Field::chain_state() const
     return ChainState::none_possible;
 }
 
-bool Field::has_launchable_piece() const
-{
-    return std::any_of(m_pieces.begin(), m_pieces.end(),
-                       [this](const auto& entry) { return is_launchable(*entry.second); });
-}
-
-bool Field::single_group_left() const
-{
-    return !m_pieces.empty() && m_pieces.begin()->first == m_pieces.rbegin()->first;
-}
-
-Item* Field::item_at(const Vector2<float>& point) const
-{
-    for (const SharedPtr<Item>& item : m_items)
-        if (item->body() && item->contains(point))
-            return item.get();
-    return nullptr;
-}
-
-bool Field::is_under_awning(const Vector2<float>& point) const
-{
-    return std::any_of(m_awnings.begin(), m_awnings.end(),
-                       [&point](const Item* awning) { return awning->body() && awning->contains(point); });
-}
-
-void Field::index_creatable_items()
-{
-    m_creatable.clear();
-    for (SkinChildIterator child(SkinPath("items"), "creating"); !child.at_end(); child.next()) {
-        int gen = 0;
-        read_skin_value(child.path() + "gen", &gen);
-        m_creatable.emplace(gen, child.path());
-    }
-}
-
 void Field::choose_production(CreatableKind& out, bool restricted, std::vector<CreatableKind>* preferred)
 {
     out = CreatableKind();
-    if (m_game_state != GameState::running || m_creatable.empty() || m_pieces.empty())
+    const std::multimap<int, Item*>& pieces = m_items.pieces();
+    const std::multimap<int, SkinPath>& creatable = m_items.creatable();
+    if (m_game_state != GameState::running || creatable.empty() || pieces.empty())
         return;
-    const bool launchable = has_launchable_piece();
+    const bool launchable = m_items.has_launchable_piece();
     std::vector<CreatableKind> candidates;
-    for (auto group = m_pieces.begin(); group != m_pieces.end(); group = m_pieces.upper_bound(group->first)) {
+    for (auto group = pieces.begin(); group != pieces.end(); group = pieces.upper_bound(group->first)) {
         const int gen = group->first;
-        if (restricted && launchable && m_pieces.count(gen) > 1)
+        if (restricted && launchable && pieces.count(gen) > 1)
             continue;
-        const auto [first, last] = m_creatable.equal_range(gen);
+        const auto [first, last] = creatable.equal_range(gen);
         for (auto kind = first; kind != last; ++kind)
             candidates.push_back({kind->second, gen});
     }
@@ -479,16 +334,16 @@ Vector2<float> Field::production_point(const Vector2<float>& size)
 {
     const float radius = std::max(size.x, size.y) * 0.5f;
     const auto is_free = [this, radius](const Vector2<float>& point) {
-        return !is_under_awning(point) && !is_occupied(point, radius);
+        return !m_items.is_under_awning(point) && !is_occupied(point, radius);
     };
-    Vector2<float> point = m_game.pick_area_point(m_vimu_production_areas);
+    Vector2<float> point = m_game.pick_area_point(m_level.production_areas);
     for (int tries = 1; tries < 10 && !is_free(point); ++tries)
-        point = m_game.pick_area_point(m_vimu_production_areas);
+        point = m_game.pick_area_point(m_level.production_areas);
     if (is_free(point))
         return point;
     // Two pieces landing on one another are thrown apart hard enough to pass through a wall.
     const float step = std::max(2.0f * radius, 1.0f);
-    for (const Rect& area : m_vimu_production_areas)
+    for (const Rect& area : m_level.production_areas)
         for (float y = area.y + radius; y <= area.y + area.h - radius; y += step)
             for (float x = area.x + radius; x <= area.x + area.w - radius; x += step)
                 if (is_free({x, y}))
@@ -499,7 +354,7 @@ Vector2<float> Field::production_point(const Vector2<float>& size)
 bool Field::is_occupied(const Vector2<float>& point, float radius) const
 {
     constexpr int rim_points = 8;
-    for (const SharedPtr<Item>& item : m_items) {
+    for (const SharedPtr<Item>& item : m_items.items()) {
         if (!item->body())
             continue;
         if (Vector2<float>::distance(item->position(), point) < radius || item->contains(point))
@@ -550,21 +405,11 @@ void Field::floating_text(const Vector2<float>& point, const std::string& text, 
     TextSprite* sprite = clone_described<TextSprite>(path);
     if (!sprite)
         return;
-    sprite->set_position(text_position(point, sprite->size()));
+    sprite->set_position(m_layers.text_position(point, sprite->size()));
     sprite->center_pivot();
     sprite->set_color(colour);
     sprite->set_text(text);
-    m_layers[3].add_child(SharedPtr<Sprite>(sprite));
-}
-
-Vector2<float> Field::text_position(const Vector2<float>& point, const Vector2<float>& size) const
-{
-    // How far "effects.floating_text" rises before it is gone.
-    constexpr float rise = 40.0f;
-    const Rect& b = m_text_bounds;
-    const auto keep = [](float value, float low, float high) { return std::clamp(value, low, std::max(low, high)); };
-    return {keep(point.x, b.x + size.x / 2, b.x + b.w - size.x / 2),
-            keep(point.y, b.y + rise + size.y / 2, b.y + b.h - size.y / 2)};
+    m_layers.top_layer().add_child(SharedPtr<Sprite>(sprite));
 }
 
 void Field::spawn_effect(const SkinPath& path, const Vector2<float>& point, const Color& colour)
@@ -576,7 +421,7 @@ void Field::spawn_effect(const SkinPath& path, const Vector2<float>& point, cons
         effect->set_position(point);
     if (!(effect->color() == colour))
         effect->set_color(colour);
-    effect_layer().add_child(SharedPtr<Sprite>(effect));
+    m_layers.effect_layer().add_child(SharedPtr<Sprite>(effect));
 }
 
 }

@@ -2,10 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <list>
-#include <map>
-#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/art/image_sprite.h"
@@ -13,25 +10,24 @@
 #include "engine/art/text_sprite.h"
 #include "engine/base/rect.h"
 #include "engine/base/shared_ptr.h"
-#include "engine/base/socket.h"
 #include "engine/base/vector2.h"
-#include "engine/base/weak_ptr.h"
-#include "engine/platform/sample.h"
 #include "engine/platform/sound.h"
-#include "engine/res/res_handle.h"
 #include "engine/res/skin_io.h"
 #include "engine/res/skin_path.h"
 #include "game/field/aim_state.h"
 #include "game/field/chain_score.h"
+#include "game/field/field_bonuses.h"
 #include "game/field/field_clock.h"
 #include "game/field/field_enums.h"
+#include "game/field/field_items.h"
+#include "game/field/field_layers.h"
 #include "game/field/field_shake.h"
-#include "game/field/idols/idol.h"
+#include "game/field/field_signals.h"
+#include "game/field/level_settings.h"
 #include "game/field/meter_state.h"
 #include "game/field/objects/item.h"
 #include "game/field/physics/contact_listener.h"
 #include "game/field/physics/physics_world.h"
-#include "game/field/random_bag.h"
 
 namespace kq {
 
@@ -54,25 +50,6 @@ struct FieldSettings
     std::array<int, 2> values{};
     /// Counts of coin, clock, hand, fireball and bolt, in that order.
     std::array<int, 5> m_powerups{};
-};
-
-/// How one bonus behaves on a field, read from the mission's "bonuses".
-struct BonusSettings
-{
-    ImageSprite sprite_on_vimu;
-    Sprite sprite_on_panel;
-    int number_on_panel = 0;
-    int life_time_on_vimu = 0;
-    int life_time_on_field = 0;
-    /// The bonus's own parameter.
-    int data = 0;
-    BonusEnd end_type = BonusEnd::on_shot;
-    /// The bonus can be drawn on this field.
-    bool present = false;
-    /// Drawing weight: an entry is drawn in proportion to it.
-    float probability = 0.0f;
-    std::string name;
-    bool twinkling = false;
 };
 
 /// What the field asks of the game it is played in; the game outlives its fields.
@@ -128,13 +105,15 @@ struct CreatableKind
 
 /// The playing field of one mission: its physics world and contact listener, the items on
 /// it, its sprite layers, sound and settings, and the signals through which the game learns
-/// what happens on it. Every signal is emitted at once, inside the operation that made the
-/// change.
+/// what happens on it.
 ///
-/// Its state of play lies in named parts it owns: the clock and time flow (`FieldClock`), the
-/// shake of the screen (`FieldShake`), aim and modes (`AimState`), chains and scoring
-/// (`ChainScore`), and the meter and progress (`MeterState`). The field's own operations stay
-/// the way in: they keep the parts in step with each other, the items and the signals.
+/// Its state lies in named parts it owns, and those are the way in for what concerns one
+/// part alone: the clock and time flow (`clock`), the shake of the screen (`shake`), aim and
+/// modes (`aim`), chains and scoring (`chains`), the meter and progress (`meter`), the item
+/// lists (`items`), the bonuses (`bonuses`), the values read from the mission (`level`), the
+/// sprite layers (`layers`) and the signals (`signals`). The field's own operations are what
+/// only the whole field can do: load, update, draw, input, state and spawning; they keep the
+/// parts in step with each other, the items and the signals.
 ///
 /// The game holds the field by a `SharedPtr` for the mission's life. Tearing it down releases
 /// its members in the reverse order of their declaration: the contact listener before the
@@ -163,17 +142,6 @@ public:
     /// that order) and the producible kinds. A missing or malformed key stops the load with
     /// its error, what was built before staying on the field.
     void read_skin(const SkinPath& node) override;
-    /// The settings of the bonus; null, logged, when the field has none.
-    const BonusSettings* bonus_settings(Bonus bonus) const;
-    BonusSettings* bonus_settings(Bonus bonus)
-    {
-        return const_cast<BonusSettings*>(static_cast<const Field*>(this)->bonus_settings(bonus));
-    }
-    /// A bonus drawn from the bag by the settings' probabilities; -1 when none can be drawn.
-    int draw_bonus();
-    /// The bonus of a new piece: one piece of each run of "vimoes_per_bonus" new pieces, at a
-    /// random place in the run, draws one; the others get -1.
-    int next_bonus();
 
     /// Advances the field by `dt` milliseconds (nothing for 0 or less): the shake, the
     /// time-stop fade, then on the field's clock, scaled by its time factor and standing
@@ -188,32 +156,10 @@ public:
     /// Pushes the items on the ground (mass 1 and more) away from the point, each by an
     /// impulse of `strength` / distance.
     void shock_wave(const Vector2<float>& point, float strength);
-
-    /// Enters a piece in the pieces by group; not during `for_each_piece`.
-    void add_piece(Item& piece);
-    /// Takes a piece out of the pieces by group; false when it was not there. Not during
-    /// `for_each_piece`.
-    bool remove_piece(Item& piece);
-    /// Runs `visit` on every piece, by group; the pieces must not change meanwhile.
-    void for_each_piece(const std::function<void(Item*)>& visit);
-    /// Runs `visit` on every idol, in order.
-    void for_each_idol(const std::function<void(Idol*)>& visit);
-    /// Runs `visit` on every item in the order added; it may destroy the item it is given.
-    void for_each_item(const std::function<void(Item*)>& visit);
     /// Pending while a turn is; possible when some group of two or more pieces has a
     /// launchable piece whose centre is not under an awning; else none possible.
     ChainState chain_state() const;
-    /// True when some piece can be launched.
-    bool has_launchable_piece() const;
-    /// True when there are pieces and they all share one group.
-    bool single_group_left() const;
-    /// The first item whose shapes contain the point, or null.
-    Item* item_at(const Vector2<float>& point) const;
-    /// True when an awning's shapes contain the point.
-    bool is_under_awning(const Vector2<float>& point) const;
 
-    /// Fills the producible kinds from the children of "items" listed as "creating".
-    void index_creatable_items();
     /// Picks the kind of the next produced piece among the kinds whose gen is the group of a
     /// piece on the field (empty when none): the first of `preferred` that is a candidate
     /// (taken out of the list), else one drawn at random. Restricted, while a piece can be
@@ -222,42 +168,25 @@ public:
     /// Drops a new item of the kind at the path onto a production area, falling in from above,
     /// where it lies on no other item when such a place is found (nothing for an empty path).
     void produce_item(const SkinPath& path);
-
-    /// Shows a text rising from the point ("effects.floating_text"), on the layer that runs on
-    /// the application's clock; nothing for an empty text or without a description.
-    void floating_text(const Vector2<float>& point, const std::string& text, const Color& colour);
-    /// The part of the screen that floating texts keep to, from their start to the end of
-    /// their rise (the whole screen until set): what the panels over the field leave free.
-    void set_text_bounds(const Rect& bounds) { m_text_bounds = bounds; }
-    /// Where a block of floating text of the size, centred on the point, stands so that it
-    /// and its rise stay inside the text bounds: the point itself when they already do.
-    Vector2<float> text_position(const Vector2<float>& point, const Vector2<float>& size) const;
-    /// The layer the field's effects are attached to.
-    Sprite& effect_layer() { return m_layers[2]; }
-    /// The top layer, on the application's clock: floating texts, explosions, magic dust.
-    Sprite& top_layer() { return m_layers[3]; }
-    /// Places a copy of the sprite described at the path on the effect layer at the point, in
-    /// the colour; nothing when none is described there.
-    void spawn_effect(const SkinPath& path, const Vector2<float>& point, const Color& colour);
-
-    /// Adds to the shake of the screen, up to 3.
-    void add_shake(float amount);
-    /// Starts slowing the field's clock to a stand over a second.
-    void start_time_stop();
-    /// Starts bringing a stopped or stopping clock back to speed over a second.
-    void end_time_stop();
-
     /// Puts the item on the field at the placement (the field shares it): it is alive, gets
     /// its body and enters the drawing order after the items of its height and below. A null
     /// item is logged and skipped.
     void add_item(Item* item, const ItemPlacement& placement);
-    /// Registers an awning item; one already registered is logged and left.
-    void add_awning(Item* item);
-    /// Unregisters an awning item, keeping the others' order; one not registered is logged.
-    void remove_awning(Item* item);
-    /// Moves the item in the drawing order after a change of its height, behind the items of
-    /// its new height and below.
-    void on_item_height_changed(Item& item);
+
+    /// Shows a text rising from the point ("effects.floating_text"), on the layer that runs on
+    /// the application's clock, kept inside the layers' text bounds; nothing for an empty text
+    /// or without a description.
+    void floating_text(const Vector2<float>& point, const std::string& text, const Color& colour);
+    /// Places a copy of the sprite described at the path on the effect layer at the point, in
+    /// the colour; nothing when none is described there.
+    void spawn_effect(const SkinPath& path, const Vector2<float>& point, const Color& colour);
+
+    /// Starts slowing the field's clock to a stand over a second, with the level's sound of
+    /// time stopping; what the player held is let go.
+    void start_time_stop();
+    /// Starts bringing a stopped or stopping clock back to speed over a second: the pending
+    /// turn ends, a new one opens and the shots held back are fired.
+    void end_time_stop();
 
     /// Draws the field: the background, the items by height with their shadows, the idols
     /// and the three field layers between them, the aiming beam and the darkening, all moved
@@ -266,9 +195,6 @@ public:
     /// Draws what lies over the field: the arrows and numbers of the planned strikes, the aim
     /// arrow and the layer of floating texts.
     void draw_overlay(Artist& artist);
-    /// The point the darkening is centred on and shadows fall away from on a dark field.
-    void set_light_point(const Vector2<int>& point) { m_light_point = point; }
-    const Vector2<int>& light_point() const { return m_light_point; }
 
     /// Changes the input mode and tells `mode_changed`; nothing happens for the current mode
     /// or once the mission has a game state. Entering strikes gives 5 strikes and mutes the
@@ -277,14 +203,14 @@ public:
     /// Changes the game state and tells `game_state_changed`; a final state first returns the
     /// mode to aim, ends the danger mode and stops the field's sound.
     void set_game_state(GameState state);
+    GameState game_state() const { return m_game_state; }
 
     /// A press at the point, by mode: picks the piece to shoot or plan (aim, strikes), the
-    /// piece to carry (hand), places a fireball, or casts the bolt. True starts a drag.
+    /// piece to carry (hand), places a fireball, or casts the bolt. True starts a drag. A
+    /// point that is not finite is logged and refused in every mode.
     bool on_press(const Vector2<float>& point);
-    /// The pointer's position while a drag lasts; `update_aim_point` then clamps it.
-    void set_aim_point(const Vector2<float>& point) { m_aim.set_aim_point(point); }
-    /// Keeps the aim point within 100 pixels of the launch origin, or carries the hand's item
-    /// towards it.
+    /// Keeps the aim point (which the pointer writes through `aim`) within 100 pixels of the
+    /// launch origin, or carries the hand's item towards it.
     void update_aim_point();
     /// Ends a drag: shoots the held piece away from the pointer like a slingshot, plans a
     /// strike, throws the fireball or drops the carried item. A drag under 20 pixels or a
@@ -300,19 +226,14 @@ public:
     bool can_act(GameMode mode, const Vector2<float>& point, bool near) const;
     /// The first item the player can click at the point; null under an awning.
     Item* clickable_item_at(const Vector2<float>& point) const;
-    bool has_clickable_item_at(const Vector2<float>& point) const { return clickable_item_at(point) != nullptr; }
     /// Activates the clickable item at the point and returns it, or null.
     Item* activate_item_at(const Vector2<float>& point);
     /// Where the shot leaves from: the held piece's centre or, aiming from the grip, the
     /// gripped point; the placed fireball's point. (0, 0) without a held piece and, logged, in
     /// the modes that launch nothing.
     Vector2<float> launch_origin() const;
-    /// The first launchable piece under the point, by group; null under an awning.
-    Item* piece_at(const Vector2<float>& point) const;
-    /// The launchable piece nearest to the point within 100 pixels, not under an awning.
-    Item* nearest_piece(const Vector2<float>& point) const;
     /// The meter a shot costs at the profile's difficulty, in units of 500.
-    int throw_cost() const { return m_throw_difficulty[std::size_t(m_game.difficulty())]; }
+    int throw_cost() const { return m_level.throw_difficulty[std::size_t(m_game.difficulty())]; }
     /// What a bolt striking at the point does to the item: a piece within 70 pixels explodes;
     /// a launchable one closer than 500 pixels is thrown up and off.
     void bolt_hit(Item* item, const Vector2<float>& point);
@@ -327,6 +248,8 @@ public:
     /// Gives the powerups, with the powerup's tip. Animated, when the profile wants it, the
     /// powerup's effect flies in first and they count when it lands.
     void add_powerup(Powerup powerup, int count, bool animate);
+    /// The count held of the powerup.
+    int powerups(Powerup powerup) const { return m_settings.m_powerups[std::size_t(powerup)]; }
     /// Carries out the planned strikes and ends strikes mode.
     void apply();
     /// Takes back the last planned strike, or leaves a powerup's mode without spending it.
@@ -345,14 +268,6 @@ public:
     /// Adds the units, scaled by the difficulty, to the progress; each progress level gained
     /// gives a coin.
     void add_progress(int units);
-    /// The progress value, which the game seeds.
-    int progress() const { return m_meter.progress(); }
-    void set_progress(int progress) { m_meter.set_progress(progress); }
-    /// Sets the first (`first`) or the second point magic dust flies to.
-    void set_dust_target(const Vector2<float>& point, bool first) { m_meter.set_dust_target(point, first); }
-    /// The dust target for a piece at the point: the first right of x 425, the second left of
-    /// x 600, between them the last one chosen.
-    Vector2<float> dust_target(const Vector2<float>& point) { return m_meter.dust_target(point); }
 
     /// Enters a new piece in the pieces by group and counts it on the field.
     void on_piece_built(Item& piece);
@@ -370,119 +285,42 @@ public:
     /// Ends the pending turn: a shot fired on an empty meter whose piece lives loses the
     /// mission; every item hears of the turn's end and the shots held back are fired.
     virtual void end_turn();
-    /// Enters or leaves the burning pieces.
-    void add_burning(Item& piece) { m_score.add_burning(piece); }
-    void remove_burning(Item& piece) { m_score.remove_burning(piece); }
-    const std::set<Item*>& burning_pieces() const { return m_score.burning(); }
-    /// While set, every piece counts as burning.
-    bool all_burning() const { return m_score.all_burning(); }
-    void set_all_burning(bool on) { m_score.set_all_burning(on); }
 
     /// The game the field is played in.
     FieldGame& game() const { return m_game; }
-    /// The field's clock in milliseconds.
-    int field_time() const { return m_clock.time(); }
-    /// The clock's speed, 0 (stopped) to 1.
-    float time_factor() const { return m_clock.factor(); }
-    TimeState time_state() const { return m_clock.state(); }
-    /// How dark the field is, 0 to 1.
-    float darkness() const { return m_meter.darkness(); }
-    /// The screen's offset by the shake, pixels.
-    const Vector2<int>& shake_offset() const { return m_shake.offset(); }
-    /// Adds n to the bonus's count (made at 0 when missing); a bonus the level listed with 0
-    /// stays switched off.
-    void add_bonus_count(Bonus bonus, int n);
-    /// Counts down the bonuses whose settings end at `end`: a count of 1 goes, a higher one
-    /// loses 1, 0 or less stays.
-    void expire_bonuses(BonusEnd end);
-    /// True when the level started with the bonus on.
-    bool has_initial_bonus(Bonus bonus) const { return m_initial_bonuses.count(bonus) > 0; }
+    /// The field's copy of the profile's settings.
+    const FieldSettings& settings() const { return m_settings; }
     /// The physics world, in metres.
     PhysicsWorld& world() const { return *m_world; }
     /// The world's contact listener.
     ContactListener& contact_listener() const { return *m_contact_listener; }
-    /// The mission's idols.
-    const std::vector<SharedPtr<Idol>>& idols() const { return m_idols; }
-    /// Every item, in the order added.
-    const std::list<SharedPtr<Item>>& items() const { return m_items; }
-    /// The items in drawing order, from low to high.
-    const std::vector<Item*>& draw_order() const { return m_draw_order; }
-    /// The registered awning items.
-    const std::vector<Item*>& awnings() const { return m_awnings; }
-    /// The field's copy of the profile's settings.
-    const FieldSettings& settings() const { return m_settings; }
-    GameState game_state() const { return m_game_state; }
-    GameMode mode() const { return m_aim.mode(); }
-    int strikes_left() const { return m_aim.strikes_left(); }
-    int meter() const { return m_meter.value(); }
-    int meter_limit() const { return m_meter.danger_exit(); }
-    const std::array<int, 3>& throw_difficulty() const { return m_throw_difficulty; }
-    const std::array<int, 3>& time_difficulty() const { return m_time_difficulty; }
-    const std::map<Bonus, int>& initial_bonuses() const { return m_initial_bonuses; }
-    const std::vector<Rect>& areas() const { return m_areas; }
-    const std::vector<Rect>& production_areas() const { return m_vimu_production_areas; }
-    bool is_dark() const { return m_dark; }
-    int max_meter() const { return m_meter.maximum(); }
-    int vimoes_per_bonus() const { return m_vimoes_per_bonus; }
-    float friction_coefficient() const { return m_friction_coefficient; }
-    DangerMode danger_mode() const { return m_meter.danger(); }
-    int spill() const { return m_meter.spill(); }
-    const Vector2<float>& aim_point() const { return m_aim.aim_point(); }
-    const Vector2<float>& grip_point() const { return m_aim.grip_point(); }
-    Item* held_item() const { return m_aim.held(); }
-    Item* placed_item() const { return m_aim.placed(); }
-    const std::vector<MoveRecord>& move_records() const { return m_aim.records(); }
-    int powerups(Powerup powerup) const { return m_settings.m_powerups[std::size_t(powerup)]; }
-    int step_deadline() const { return m_clock.deadline(); }
-    int turn_count() const { return m_clock.turn_count(); }
-    bool shot_in_flight() const { return m_score.shot_in_flight(); }
-    bool turn_cut() const { return m_score.turn_cut(); }
-    Item* last_piece() const { return m_score.last_piece(); }
-    /// Hits of the current shot's piece.
-    int shot_hits() const { return m_score.shot().hits; }
-    float flight_length() const { return m_score.flight_length(); }
-    /// Pieces on the field that are not yet destroyed.
-    int pieces_left() const { return m_score.pieces_left(); }
-    /// Pieces destroyed in this mission.
-    int destroyed() const { return m_score.destroyed(); }
-    /// Shots in a row whose own piece died.
-    int trail_count() const { return m_score.trail_count(); }
-    /// Open chains: the number of pieces that joined each, by chain.
-    std::map<int, int> chain_counts() const { return m_score.chain_counts(); }
-    /// The pieces by group.
-    const std::multimap<int, Item*>& pieces() const { return m_pieces; }
-    /// The producible kinds by gen.
-    const std::multimap<int, SkinPath>& creatable() const { return m_creatable; }
     /// The field's own sound channel.
     const Sound& sound() const { return m_sound; }
-    /// The level's sounds: the danger loop and its end, the bonus bowl, time running on and
-    /// time stopping.
-    const ResHandle<Sample>& danger_sample() const { return m_danger_sample; }
-    const ResHandle<Sample>& end_danger_sample() const { return m_end_danger_sample; }
-    const ResHandle<Sample>& bowl_sample() const { return m_bowl_sample; }
-    const ResHandle<Sample>& time_start_sample() const { return m_time_start_sample; }
-    const ResHandle<Sample>& time_stop_sample() const { return m_time_stop_sample; }
-    /// The field's sprite layers; the fourth runs on the application's clock.
-    Sprite& layer(int index) { return m_layers.at(index); }
 
-    Socket<void(GameState)>& on_game_state_changed() { return m_on_game_state_changed; }
-    Socket<void(GameMode)>& on_mode_changed() { return m_on_mode_changed; }
-    Socket<void()>& on_launch() { return m_on_launch; }
-    Socket<void()>& on_shot_scored() { return m_on_shot_scored; }
-    Socket<void()>& on_turn_step() { return m_on_turn_step; }
-    Socket<void(int)>& on_chain() { return m_on_chain; }
-    Socket<void()>& on_field_signal_7() { return m_on_field_signal_7; }
-    Socket<void()>& on_meter_changed() { return m_on_meter_changed; }
-    Socket<void()>& on_meter_overload() { return m_on_meter_overload; }
-    Socket<void()>& on_items_changed() { return m_on_items_changed; }
-    Socket<void()>& on_powerups_changed() { return m_on_powerups_changed; }
-    Socket<void()>& on_progress_changed() { return m_on_progress_changed; }
-    Socket<void(Item*)>& on_piece_dying() { return m_on_piece_dying; }
-    Socket<void(Item*)>& on_piece_exploded() { return m_on_piece_exploded; }
-    Socket<void(Item*)>& on_item_removed() { return m_on_item_removed; }
-    /// Emitted first thing when the field is torn down, while all of it still stands: those
-    /// that keep a plain pointer to the field let go of it here.
-    Socket<void()>& on_destroyed() { return m_on_destroyed; }
+    /// The field's clock: its time, speed and turns.
+    const FieldClock& clock() const { return m_clock; }
+    /// The shake of the screen.
+    FieldShake& shake() { return m_shake; }
+    /// The input mode, what the player holds and where the pointer drags it.
+    AimState& aim() { return m_aim; }
+    const AimState& aim() const { return m_aim; }
+    /// The shot being judged, its chains and the burning pieces.
+    ChainScore& chains() { return m_score; }
+    /// The meter, the danger, the progress, the darkness and its light point.
+    MeterState& meter() { return m_meter; }
+    const MeterState& meter() const { return m_meter; }
+    /// The items, the pieces by group, the awnings, the idols and the producible kinds.
+    FieldItems& items() { return m_items; }
+    const FieldItems& items() const { return m_items; }
+    /// The bonuses' settings and the bonuses in force.
+    FieldBonuses& bonuses() { return m_bonuses; }
+    const FieldBonuses& bonuses() const { return m_bonuses; }
+    /// The values read from the mission.
+    const LevelSettings& level() const { return m_level; }
+    /// The sprite layers; the fourth runs on the application's clock.
+    FieldLayers& layers() { return m_layers; }
+    /// The signals the field emits.
+    FieldSignals& signals() { return m_signals; }
 
 private:
     void add_dragonfly();
@@ -491,7 +329,6 @@ private:
     // As `create_item`, for what play makes: null, logged once, when nothing is described at
     // the path.
     Item* create_described_item(const SkinPath& path);
-    void read_bonuses(const SkinPath& node);
     void read_settings(const SkinPath& node);
     void place_single_items(const SkinPath& node);
     void place_arrays(const SkinPath& node);
@@ -523,7 +360,6 @@ private:
     Vector2<float> production_point(const Vector2<float>& size);
     // True when an item with a body lies within the circle of the radius round the point.
     bool is_occupied(const Vector2<float>& point, float radius) const;
-    bool is_launchable(const Item& piece) const { return piece.is_launchable() && piece.has_group(); }
     bool pick_piece(const Vector2<float>& point);
     void launch_fireball(const Vector2<float>& impulse);
     void plan_strike(Item& piece, const Vector2<float>& impulse);
@@ -549,9 +385,6 @@ private:
     void bring_bonuses();
     // The impulse a drag of `drag` pixels gives.
     Vector2<float> shot_impulse(const Vector2<float>& drag) const;
-    void advance_layers();
-    // Inserts the item before the first item higher than it.
-    void insert_in_draw_order(Item* item);
     // Draws the items from `position` on up to the height limit, a run of equal height at a
     // time: the run's shadows, then its main images, then its highlights.
     void draw_items_up_to(Artist& artist, float limit, std::size_t& position);
@@ -565,51 +398,19 @@ private:
 
     FieldGame& m_game;
     // Declared in the order of the field's data model: teardown runs it backwards.
-    Socket<void(GameState)> m_on_game_state_changed;
-    Socket<void(GameMode)> m_on_mode_changed;
-    Socket<void()> m_on_launch;
-    Socket<void()> m_on_shot_scored;
-    Socket<void()> m_on_turn_step;
-    Socket<void(int)> m_on_chain;
-    Socket<void()> m_on_field_signal_7;
-    Socket<void()> m_on_meter_changed;
-    Socket<void()> m_on_meter_overload;
-    Socket<void()> m_on_items_changed;
-    Socket<void()> m_on_powerups_changed;
-    Socket<void()> m_on_progress_changed;
-    Socket<void(Item*)> m_on_piece_dying;
-    Socket<void(Item*)> m_on_piece_exploded;
-    Socket<void(Item*)> m_on_item_removed;
-    Socket<void()> m_on_destroyed;
-    int m_vimoes_per_bonus = 10;
-    int m_bonus_dealt = 0;
-    int m_bonus_slot = -1;
-    std::map<Bonus, BonusSettings> m_bonus_settings;
-    RandomBag m_bonus_bag;
-    std::vector<Rect> m_areas;
-    std::vector<Rect> m_vimu_production_areas;
+    FieldSignals m_signals;
+    FieldBonuses m_bonuses;
     SharedPtr<Sprite> m_back;
     ImageSprite m_accuracy_sprite;
     ImageSprite m_arrow_head;
     ImageSprite m_arrow_tail;
     ImageSprite m_darkening;
     TextSprite m_launch_number;
-    float m_friction_coefficient = 1.0f;
-    bool m_dark = false;
-    Vector2<int> m_light_point;
-    std::map<Bonus, int> m_initial_bonuses;
-    std::vector<SharedPtr<Idol>> m_idols;
-    std::list<SharedPtr<Item>> m_items;
+    FieldItems m_items;
     std::vector<Attractee> m_grounded;  // the items on the ground of a step, in item order
     std::vector<std::size_t> m_movers;  // those of them charged or attracting, by place
     Sound m_sound;
-    ResHandle<Sample> m_danger_sample;
-    ResHandle<Sample> m_end_danger_sample;
-    ResHandle<Sample> m_bowl_sample;
-    ResHandle<Sample> m_time_start_sample;
-    ResHandle<Sample> m_time_stop_sample;
-    std::array<int, 3> m_throw_difficulty{};
-    std::array<int, 3> m_time_difficulty{};
+    LevelSettings m_level;
     SharedPtr<PhysicsWorld> m_world;
     SharedPtr<ContactListener> m_contact_listener;
     FieldSettings m_settings;
@@ -618,18 +419,11 @@ private:
     AimState m_aim;
     ChainScore m_score;
     MeterState m_meter;
-    std::vector<Item*> m_draw_order;
-    std::multimap<int, Item*> m_pieces;
-    int m_piece_walks = 0;
-    std::multimap<int, SkinPath> m_creatable;
-    std::vector<Item*> m_awnings;
     GameState m_game_state = GameState::running;
-    std::array<Sprite, 4> m_layers;
-    Rect m_text_bounds{0.0f, 0.0f, 1024.0f, 768.0f};
+    FieldLayers m_layers;
     int m_pending_powerup_effects = 0;
     int m_last_check = -1;
     int m_check_count = 0;
-
 };
 
 }

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/base/log.h"
@@ -30,13 +32,20 @@ void strike(Item& item, const Vector2<float>& impulse, const Vector2<float>& poi
 
 bool Field::on_press(const Vector2<float>& point)
 {
+    // A bolt cast at such a point would give the pieces it throws a height that is not a
+    // number; a fireball would be placed where its body cannot go.
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+        const std::string where = "(" + std::to_string(point.x) + ", " + std::to_string(point.y) + ")";
+        log_error(("Press refused: the point " + where + " is not finite").c_str(), __FILE__, __LINE__);
+        return false;
+    }
     switch (m_aim.mode()) {
     case GameMode::aim:
         return pick_piece(point);
     case GameMode::strikes:
         return m_aim.strikes_left() > 0 && pick_piece(point);
     case GameMode::hand: {
-        Item* item = piece_at(point);
+        Item* item = m_items.piece_at(point);
         if (!item)
             return false;
         m_aim.hold(item);
@@ -64,7 +73,7 @@ bool Field::on_press(const Vector2<float>& point)
 
 bool Field::pick_piece(const Vector2<float>& point)
 {
-    Item* piece = piece_at(point);
+    Item* piece = m_items.piece_at(point);
     if (!piece)
         return false;
     m_aim.hold(piece);
@@ -76,7 +85,7 @@ bool Field::pick_piece(const Vector2<float>& point)
 void Field::cast_bolt(const Vector2<float>& point)
 {
     spawn_effect(SkinPath("effects.bolt_strike"), point, white);
-    for_each_item([this, &point](Item* item) { bolt_hit(item, point); });
+    m_items.for_each_item([this, &point](Item* item) { bolt_hit(item, point); });
     spend_powerup(Powerup::bolt);
     set_state(GameMode::aim);
 }
@@ -91,9 +100,9 @@ void Field::bolt_hit(Item* item, const Vector2<float>& point)
         piece->explode();
         return;
     }
-    if (!is_launchable(*piece) || 500.0f - d <= 0.0f)
+    if (!FieldItems::is_launchable(*piece) || 500.0f - d <= 0.0f)
         return;
-    add_shake(7.0f);
+    m_shake.add(7.0f);
     piece->set_velocity(Vector2<float>::from_polar(random_float(two_pi), 200.0f));
     piece->jump((500.0f - d) * 0.04f);
 }
@@ -136,8 +145,8 @@ Vector2<float> Field::launch_origin() const
 Vector2<float> Field::shot_impulse(const Vector2<float>& drag) const
 {
     float scale = shot_scale;
-    if (m_initial_bonuses.count(Bonus::powerful_strike) > 0)
-        if (const BonusSettings* settings = bonus_settings(Bonus::powerful_strike))
+    if (m_bonuses.initial_bonuses().count(Bonus::powerful_strike) > 0)
+        if (const BonusSettings* settings = m_bonuses.bonus_settings(Bonus::powerful_strike))
             scale = float(settings->data) * shot_scale;
     return drag * scale;
 }
@@ -191,8 +200,9 @@ void Field::plan_strike(Item& piece, const Vector2<float>& impulse)
     if (m_aim.strikes_left() <= 0) {
         set_state(GameMode::aim);
     } else {
-        const auto plannable = std::count_if(m_pieces.begin(), m_pieces.end(), [this](const auto& entry) {
-            return is_launchable(*entry.second) && !is_under_awning(entry.second->position());
+        const std::multimap<int, Item*>& pieces = m_items.pieces();
+        const auto plannable = std::count_if(pieces.begin(), pieces.end(), [this](const auto& entry) {
+            return FieldItems::is_launchable(*entry.second) && !m_items.is_under_awning(entry.second->position());
         });
         if (std::size_t(plannable) <= m_aim.records().size())
             set_state(GameMode::aim);
@@ -229,15 +239,15 @@ void Field::shoot(Item& piece, const Vector2<float>& impulse)
     m_score.set_last_piece(&piece);
     m_score.set_shot_in_flight(true);
     m_aim.hold(nullptr);
-    m_on_launch.emit();
+    m_signals.on_launch().emit();
     m_score.start_shot(piece, m_clock.time());
-    expire_bonuses(BonusEnd::on_shot);
+    m_bonuses.expire_bonuses(BonusEnd::on_shot);
 }
 
 void Field::drop_carried_item()
 {
     Item* item = m_aim.held();
-    if (!item || is_under_awning(m_aim.aim_point())) {
+    if (!item || m_items.is_under_awning(m_aim.aim_point())) {
         release_held_item();
         return;
     }
@@ -267,7 +277,7 @@ bool Field::can_aim() const
 {
     if (!m_aim.held() && !m_aim.placed())
         return false;
-    return m_aim.mode() != GameMode::hand || !is_under_awning(m_aim.aim_point());
+    return m_aim.mode() != GameMode::hand || !m_items.is_under_awning(m_aim.aim_point());
 }
 
 bool Field::can_act(GameMode mode, const Vector2<float>& point, bool near) const
@@ -278,9 +288,9 @@ bool Field::can_act(GameMode mode, const Vector2<float>& point, bool near) const
             return false;
         [[fallthrough]];
     case GameMode::aim:
-        return (near ? nearest_piece(point) : piece_at(point)) != nullptr;
+        return (near ? m_items.nearest_piece(point, max_drag) : m_items.piece_at(point)) != nullptr;
     case GameMode::hand:
-        return piece_at(point) != nullptr;
+        return m_items.piece_at(point) != nullptr;
     case GameMode::fireball:
     case GameMode::bolt:
         return true;
@@ -290,9 +300,9 @@ bool Field::can_act(GameMode mode, const Vector2<float>& point, bool near) const
 
 Item* Field::clickable_item_at(const Vector2<float>& point) const
 {
-    if (is_under_awning(point))
+    if (m_items.is_under_awning(point))
         return nullptr;
-    for (const SharedPtr<Item>& item : m_items)
+    for (const SharedPtr<Item>& item : m_items.items())
         if (item->is_clickable() && item->body() && item->contains(point))
             return item.get();
     return nullptr;
@@ -306,44 +316,15 @@ Item* Field::activate_item_at(const Vector2<float>& point)
     return item;
 }
 
-Item* Field::piece_at(const Vector2<float>& point) const
-{
-    if (is_under_awning(point))
-        return nullptr;
-    for (const auto& [gen, piece] : m_pieces)
-        if (is_launchable(*piece) && piece->body() && piece->contains(point))
-            return piece;
-    return nullptr;
-}
-
-Item* Field::nearest_piece(const Vector2<float>& point) const
-{
-    Item* best = nullptr;
-    float best_distance = 0.0f;
-    for (const auto& [gen, piece] : m_pieces) {
-        if (!is_launchable(*piece) || !piece->body())
-            continue;
-        const Vector2<float> centre = piece->position();
-        const float d = Vector2<float>::distance(centre, point);
-        if (d > max_drag || is_under_awning(centre))
-            continue;
-        if (!best || d < best_distance) {
-            best = piece;
-            best_distance = d;
-        }
-    }
-    return best;
-}
-
 void Field::set_danger_mode(DangerMode mode)
 {
     if (mode == m_meter.danger())
         return;
     if (m_meter.danger() == DangerMode::none)
-        m_sound.play(m_danger_sample.get(), true, 0.0f, 1.0f, 0);
+        m_sound.play(m_level.danger_sample.get(), true, 0.0f, 1.0f, 0);
     m_meter.set_danger(mode);
     if (mode == DangerMode::none)
-        m_sound.play(m_end_danger_sample.get(), false, 0.0f, 1.0f, 0);
+        m_sound.play(m_level.end_danger_sample.get(), false, 0.0f, 1.0f, 0);
     else if (mode == DangerMode::empty)
         m_sound.set_pitch(1.0f);
     else if (mode == DangerMode::overdrawn)

@@ -40,19 +40,19 @@ const Vector2<float> screen_centre{512.0f, 384.0f};
 
 void Field::on_piece_built(Item& piece)
 {
-    add_piece(piece);
-    m_on_items_changed.emit();
+    m_items.add_piece(piece);
+    m_signals.on_items_changed().emit();
     m_score.count_built();
 }
 
 int Field::on_piece_dying(Item& piece, Item* cause)
 {
-    remove_piece(piece);
-    m_on_items_changed.emit();
-    m_on_piece_dying.emit(&piece);
+    m_items.remove_piece(piece);
+    m_signals.on_items_changed().emit();
+    m_signals.on_piece_dying().emit(&piece);
     if (&piece == m_score.last_piece() && m_score.shot_in_flight()) {
         m_score.set_shot_in_flight(false);
-        m_on_shot_scored.emit();
+        m_signals.on_shot_scored().emit();
         // A shot that cut the previous turn short and still hit home was fast.
         if (m_score.turn_cut() && m_game.difficulty() != 2)
             pay_fast_shot(piece);
@@ -136,8 +136,8 @@ void Field::judge_long_shot(Item& piece)
 void Field::on_piece_dead(Item& piece)
 {
     leave_chain(piece);
-    if (remove_piece(piece))
-        m_on_items_changed.emit();
+    if (m_items.remove_piece(piece))
+        m_signals.on_items_changed().emit();
     count_destroyed();
     if (m_score.count_gone() && m_game_state == GameState::running)
         set_game_state(GameState::win);
@@ -151,7 +151,7 @@ void Field::leave_chain(Item& piece)
         return;
     show_tip_at("combo_chain", piece);
     pay_bonus(piece, (count - 2) * 100, true, "{#combo.chain} " + std::to_string(count) + "{#combo.mul}", green);
-    m_on_chain.emit(count);
+    m_signals.on_chain().emit(count);
     add_mastery(2 * std::min(count - 2, 5) + 1);
 }
 
@@ -159,7 +159,7 @@ void Field::count_destroyed()
 {
     const int destroyed = m_score.count_destroyed();
     if (m_game.has_jewels() && destroyed % pieces_per_jewel == 0)
-        create_jewel(m_game.pick_area_point(m_areas));
+        create_jewel(m_game.pick_area_point(m_level.areas));
 }
 
 void Field::create_jewel(const Vector2<float>& point)
@@ -175,7 +175,7 @@ void Field::create_jewel(const Vector2<float>& point)
 
 void Field::add_mastery(int points)
 {
-    for (const SharedPtr<Idol>& idol : m_idols) {
+    for (const SharedPtr<Idol>& idol : m_items.idols()) {
         if (auto* mastery = dynamic_cast<MasteryIdol*>(idol.get())) {
             mastery->add_mastery(points);
             return;
@@ -192,7 +192,7 @@ void Field::end_turn()
 {
     if (m_score.shot_in_flight()) {
         m_score.set_shot_in_flight(false);
-        m_on_turn_step.emit();
+        m_signals.on_turn_step().emit();
         if (m_game_state == GameState::running && m_meter.danger() == DangerMode::overdrawn)
             set_game_state(GameState::fail);
     }
@@ -200,10 +200,10 @@ void Field::end_turn()
     m_clock.close_turn();
     // The shot's piece lived through the turn: the trail of shots is broken.
     m_score.break_trail_if_alive();
-    for_each_item([](Item* item) { item->on_turn_end(); });
-    for_each_idol([](Idol* idol) { idol->turn_end(); });
+    m_items.for_each_item([](Item* item) { item->on_turn_end(); });
+    m_items.for_each_idol([](Idol* idol) { idol->turn_end(); });
     fire_held_back_shots();
-    expire_bonuses(BonusEnd::on_turn);
+    m_bonuses.expire_bonuses(BonusEnd::on_turn);
     if (m_game.has_trophy(2) && m_clock.turn_count() % bring_period == bring_turn)
         bring_bonuses();
 }
@@ -211,19 +211,19 @@ void Field::end_turn()
 void Field::bring_bonuses()
 {
     std::vector<Vimu*> candidates;
-    for_each_piece([&candidates](Item* item) {
+    m_items.for_each_piece([&candidates](Item* item) {
         auto* piece = dynamic_cast<Vimu*>(item);
         if (piece && piece->bonus() == -1)
             candidates.push_back(piece);
     });
     if (candidates.empty())
         return;
-    Sound().play(m_bowl_sample.get(), false, 0.0f, 1.0f, 0);
+    Sound().play(m_level.bowl_sample.get(), false, 0.0f, 1.0f, 0);
     for (int round = 0; round < bring_rounds && !candidates.empty(); ++round) {
         const auto chosen = candidates.begin() + random_int(int(candidates.size()));
         Vimu* piece = *chosen;
         candidates.erase(chosen);
-        const int bonus = draw_bonus();
+        const int bonus = m_bonuses.draw_bonus();
         if (bonus == -1)
             continue;
         const SkinPath path("effects.bonus_bring");
@@ -238,7 +238,7 @@ void Field::bring_bonuses()
         const Vector2<float> offset = direction * bring_distance;
         effect->set_position(Vector2<float>{screen_centre.x + offset.x, screen_centre.y + offset.y});
         effect->set_bonus(bonus);
-        effect_layer().add_child(SharedPtr<Sprite>(effect));
+        m_layers.effect_layer().add_child(SharedPtr<Sprite>(effect));
     }
 }
 

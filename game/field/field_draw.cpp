@@ -47,17 +47,17 @@ void Field::draw(Artist& artist)
     artist.multiply_global_color(mix(Color{1.0f, 1.0f, 1.0f, 1.0f}, Color{1.0f, 0.5f, 0.5f, 1.0f}, m_meter.darkness()));
     if (m_back)
         m_back->render(artist);
-    for (Item* item : m_draw_order)
+    for (Item* item : m_items.draw_order())
         item->prepare_quads();
     std::size_t position = 0;
     for (int i = 0; i < 3; ++i) {
         if (i == 1)
-            for_each_idol([&artist](Idol* idol) { idol->draw(artist); });
+            m_items.for_each_idol([&artist](Idol* idol) { idol->draw(artist); });
         draw_items_up_to(artist, pass_limits[i], position);
-        m_layers[i].render(artist);
+        m_layers.layer(i).render(artist);
     }
     if (m_aim.held() && (m_aim.mode() == GameMode::aim || m_aim.mode() == GameMode::strikes) &&
-        has_initial_bonus(Bonus::accuracy))
+        m_bonuses.has_initial_bonus(Bonus::accuracy))
         draw_accuracy(artist);
     draw_items_up_to(artist, std::numeric_limits<float>::max(), position);
     draw_darkening(artist);
@@ -69,17 +69,17 @@ void Field::draw_items_up_to(Artist& artist, float limit, std::size_t& position)
 {
     if (m_game.overlay_count() > 0)
         return;
-    while (position < m_draw_order.size() && !(m_draw_order[position]->height() > limit)) {
+    while (position < m_items.draw_order().size() && !(m_items.draw_order()[position]->height() > limit)) {
         // The run: the items of the height of the first one (the list is sorted).
-        const float height = m_draw_order[position]->height();
+        const float height = m_items.draw_order()[position]->height();
         std::size_t end = position + 1;
-        while (end < m_draw_order.size() && !(m_draw_order[end]->height() > height))
+        while (end < m_items.draw_order().size() && !(m_items.draw_order()[end]->height() > height))
             ++end;
         for (std::size_t i = position; i < end; ++i)
-            m_draw_order[i]->draw_layer(2, artist);
+            m_items.draw_order()[i]->draw_layer(2, artist);
         for (int pass = 0; pass < 2; ++pass) {
             for (std::size_t i = position; i < end; ++i) {
-                Item& item = *m_draw_order[i];
+                Item& item = *m_items.draw_order()[i];
                 if (item.is_invisible())
                     continue;
                 const float o = item.opacity();
@@ -139,13 +139,14 @@ void Field::draw_accuracy(Artist& artist)
 
 void Field::draw_darkening(Artist& artist)
 {
-    if (!m_dark)
+    if (!m_level.dark)
         return;
     const Texture* texture = m_darkening.texture().get();
     if (!texture)
         return;
     // The texture's centre lies on the light point.
-    m_darkening.set_tbegin({texture->width() / 2 - m_light_point.x, texture->height() / 2 - m_light_point.y});
+    const Vector2<int>& light = m_meter.light_point();
+    m_darkening.set_tbegin({texture->width() / 2 - light.x, texture->height() / 2 - light.y});
     m_darkening.render(artist);
 }
 
@@ -169,7 +170,7 @@ void Field::draw_overlay(Artist& artist)
     const bool aiming = mode == GameMode::aim || mode == GameMode::strikes;
     if ((aiming && m_aim.held()) || (mode == GameMode::fireball && m_aim.placed()))
         draw_arrow(m_aim.aim_point(), launch_origin(), artist);
-    m_layers[3].render(artist);
+    m_layers.top_layer().render(artist);
 }
 
 void Field::draw_arrow(const Vector2<float>& from, const Vector2<float>& to, Artist& artist)

@@ -6,6 +6,9 @@
 
 #include "engine/base/rect.h"
 #include "engine/base/str_cache.h"
+#include "engine/base/string_stream.h"
+#include "engine/res/skin.h"
+#include "engine/res/skin_path.h"
 #include "game/field/field_enums.h"
 
 namespace kq {
@@ -29,5 +32,13 @@ void read_rect_list(TStream& stream, std::vector<Rect>& rects);
 void read_int_list(TStream& stream, std::vector<int>& values);
 /// "{" then names up to "}", each interned; the vector is emptied first.
 void read_name_list(TStream& stream, std::vector<StrCache>& names);
+
+/// Reads the node's text with one of the written forms above.
+template <class T>
+void read_form(const SkinPath& path, T& out, void (*reader)(TStream&, T&))
+{
+    StringStream stream(get_skin_text(path));
+    reader(stream, out);
+}
 
 }

@@ -22,10 +22,10 @@ void Field::add_meter(int delta)
         set_danger_mode(DangerMode::none);
     if (const int units = m_meter.spill_excess(); units > 0) {
         add_progress(units);
-        m_on_meter_overload.emit();
+        m_signals.on_meter_overload().emit();
         m_game.show_tip(StrCache("game_meter_overload"), no_position);
     }
-    m_on_meter_changed.emit();
+    m_signals.on_meter_changed().emit();
 }
 
 void Field::add_progress(int units)
@@ -37,7 +37,7 @@ void Field::add_progress(int units)
     const int gain = int(percent * units / 500 * 5);
     if (gain != 0) {
         m_meter.set_progress(m_meter.progress() + gain);
-        m_on_progress_changed.emit();
+        m_signals.on_progress_changed().emit();
     }
     const int after = m_game.level_from_value(m_meter.progress());
     if (after > before)

@@ -73,7 +73,7 @@ void Field::spend_powerup(Powerup powerup)
         return;
     }
     --m_settings.m_powerups[std::size_t(powerup)];
-    m_on_powerups_changed.emit();
+    m_signals.on_powerups_changed().emit();
 }
 
 void Field::add_powerup(Powerup powerup, int count, bool animate)
@@ -84,7 +84,7 @@ void Field::add_powerup(Powerup powerup, int count, bool animate)
         return;
     m_game.show_tip(StrCache(powerup_looks[int(powerup)].tip), Vector2<int>{-1, -1});
     m_settings.m_powerups[std::size_t(powerup)] += count;
-    m_on_powerups_changed.emit();
+    m_signals.on_powerups_changed().emit();
 }
 
 bool Field::fly_in_powerup(Powerup powerup, int count)
@@ -102,7 +102,7 @@ bool Field::fly_in_powerup(Powerup powerup, int count)
         this);
     // Once landed, the layer lets it go.
     effect->set_transient(true);
-    effect_layer().add_child(SharedPtr<Sprite>(effect));
+    m_layers.effect_layer().add_child(SharedPtr<Sprite>(effect));
     return true;
 }
 
@@ -117,7 +117,7 @@ void Field::apply()
         return;
     m_aim.hold(nullptr);
     m_aim.set_mode(GameMode::aim);
-    m_on_mode_changed.emit(GameMode::aim);
+    m_signals.on_mode_changed().emit(GameMode::aim);
 }
 
 void Field::undo()

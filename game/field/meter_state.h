@@ -20,7 +20,7 @@ enum class DangerMode : std::int32_t
 
 /// The game meter and the progress it feeds: the meter's value and bounds, the danger it
 /// puts the field in, the spill of a full meter, the progress value, the darkness that grows
-/// in danger and the points magic dust flies to.
+/// in danger with the point it is centred on, and the points magic dust flies to.
 class MeterState
 {
 public:
@@ -35,6 +35,10 @@ public:
 
     /// Darkens over a second of field time while `darkening`, else lightens over 667 ms.
     void update_darkness(int scaled_dt, bool darkening);
+
+    /// The point the darkening is centred on and shadows fall away from on a dark field.
+    void set_light_point(const Vector2<int>& point) { m_light_point = point; }
+    const Vector2<int>& light_point() const { return m_light_point; }
 
     /// Sets the first (`first`) or the second point magic dust flies to.
     void set_dust_target(const Vector2<float>& point, bool first) { m_dust_targets[first ? 0 : 1] = point; }
@@ -63,6 +67,7 @@ private:
     int m_spill = 0;
     int m_progress = 0;
     float m_darkness = 0.0f;
+    Vector2<int> m_light_point;
     std::array<Vector2<float>, 2> m_dust_targets{};
     bool m_dust_first = false;
 };

@@ -32,12 +32,12 @@ class ChainsTest : public testing::Test
 protected:
     ChainsTest() : m_f({}, scored_mission, "scored", text_effects)
     {
-        m_field.on_chain().connect([this](int count) { m_chains.push_back(count); }, this);
+        m_field.signals().on_chain().connect([this](int count) { m_chains.push_back(count); }, this);
     }
 
     int mastery() const
     {
-        const auto* idol = dynamic_cast<const MasteryIdol*>(m_field.idols().at(0).get());
+        const auto* idol = dynamic_cast<const MasteryIdol*>(m_field.items().idols().at(0).get());
         return std::accumulate(idol->turn_points().begin(), idol->turn_points().end(), 0);
     }
 
@@ -45,7 +45,7 @@ protected:
     std::vector<Caption> captions()
     {
         std::vector<Caption> shown;
-        m_field.effect_layer().for_each_child([&shown](Sprite* child) {
+        m_field.layers().effect_layer().for_each_child([&shown](Sprite* child) {
             if (auto* text = dynamic_cast<TextSprite*>(child))
                 shown.push_back({text->text(), text->color()});
         }, false);
@@ -80,21 +80,21 @@ TEST_F(ChainsTest, ARowOfThreeStruckByAShotIsOneChainOfThree)
     m_f.add("red", {345, 300});
     m_f.add("blue", {600, 600});
     int hits = 0;
-    m_field.on_piece_dying().connect([&](Item* piece) {
+    m_field.signals().on_piece_dying().connect([&](Item* piece) {
         if (piece == shot)
-            hits = m_field.shot_hits();
+            hits = m_field.chains().shot().hits;
     }, this);
     ASSERT_TRUE(m_f.shoot({100, 300}, {0, 300}));
 
     m_f.run(6000);
     EXPECT_EQ(m_chains, std::vector<int>{3});
-    EXPECT_EQ(m_field.pieces_left(), 1);
-    EXPECT_EQ(m_field.destroyed(), 3);
+    EXPECT_EQ(m_field.chains().pieces_left(), 1);
+    EXPECT_EQ(m_field.chains().destroyed(), 3);
     EXPECT_TRUE(tip_shown("combo_chain"));
     // The chain pays 100 and 3 mastery; a ricochet of the shot piece pays on top.
     const int rebounds = std::max(hits - 1, 0);
     EXPECT_EQ(mastery(), 3 + (rebounds > 0 ? std::min(rebounds, 3) + 1 : 0));
-    EXPECT_EQ(m_field.progress(), 3 * 10 + 100 + 20 * rebounds);
+    EXPECT_EQ(m_field.meter().progress(), 3 * 10 + 100 + 20 * rebounds);
     const std::vector<Caption> shown = captions();
     EXPECT_NE(std::find(shown.begin(), shown.end(), Caption{"{#combo.chain} 3{#combo.mul}", {0, 1, 0, 1}}), shown.end());
 }
@@ -110,7 +110,7 @@ TEST_F(ChainsTest, AChainPaysFromThreePiecesOn)
     for (const Case c : {Case{1, 0, 0}, Case{2, 0, 0}, Case{3, 100, 3}, Case{9, 700, 11}}) {
         PieceField f({}, scored_mission, "scored", text_effects);
         std::vector<int> chains;
-        f.field.on_chain().connect([&chains](int count) { chains.push_back(count); }, this);
+        f.field.signals().on_chain().connect([&chains](int count) { chains.push_back(count); }, this);
         std::vector<Vimu*> pieces;
         std::vector<SharedPtr<Item>> held;
         for (int i = 0; i < c.pieces; ++i) {
@@ -120,7 +120,7 @@ TEST_F(ChainsTest, AChainPaysFromThreePiecesOn)
         pieces[0]->ignite(nullptr);
         for (int i = 1; i < c.pieces; ++i)
             pieces[std::size_t(i)]->ignite(pieces[std::size_t(i - 1)]);
-        ASSERT_EQ(f.field.chain_counts().size(), 1u);
+        ASSERT_EQ(f.field.chains().chain_counts().size(), 1u);
         for (Vimu* piece : pieces)
             piece->explode();
         f.field.update(10);
@@ -131,10 +131,10 @@ TEST_F(ChainsTest, AChainPaysFromThreePiecesOn)
             paid += piece->score();
         EXPECT_EQ(paid, 10 * c.pieces + c.bonus) << c.pieces;
         EXPECT_EQ(pieces.back()->score(), 10 + c.bonus) << "the last piece to go pays the chain";
-        const auto* idol = dynamic_cast<const MasteryIdol*>(f.field.idols().at(0).get());
+        const auto* idol = dynamic_cast<const MasteryIdol*>(f.field.items().idols().at(0).get());
         EXPECT_EQ(std::accumulate(idol->turn_points().begin(), idol->turn_points().end(), 0), c.mastery) << c.pieces;
         EXPECT_EQ(chains, c.bonus ? std::vector<int>{c.pieces} : std::vector<int>{}) << c.pieces;
-        EXPECT_TRUE(f.field.chain_counts().empty());
+        EXPECT_TRUE(f.field.chains().chain_counts().empty());
     }
 }
 
@@ -146,7 +146,7 @@ TEST_F(ChainsTest, PiecesLitApartAreChainsApart)
     a->ignite(nullptr);
     b->ignite(nullptr);
     c->ignite(a);
-    EXPECT_EQ(m_field.chain_counts().size(), 2u) << "a chain opened without a cause merges with none";
+    EXPECT_EQ(m_field.chains().chain_counts().size(), 2u) << "a chain opened without a cause merges with none";
     EXPECT_EQ(c->chain(), a->chain());
 }
 
@@ -167,11 +167,11 @@ TEST_F(ChainsTest, ARicochetPaysForEveryHitAfterTheFirst)
             f.field.count_hit(*piece);
             f.field.count_hit(*piece);
         }
-        EXPECT_EQ(f.field.shot_hits(), c.hits) << "one hit per 10 ms at most";
+        EXPECT_EQ(f.field.chains().shot().hits, c.hits) << "one hit per 10 ms at most";
         piece->ignite(nullptr);
 
         EXPECT_EQ(piece->score(), c.bonus) << c.hits;
-        const auto* idol = dynamic_cast<const MasteryIdol*>(f.field.idols().at(0).get());
+        const auto* idol = dynamic_cast<const MasteryIdol*>(f.field.items().idols().at(0).get());
         EXPECT_EQ(std::accumulate(idol->turn_points().begin(), idol->turn_points().end(), 0), c.mastery) << c.hits;
     }
 }
@@ -196,7 +196,7 @@ TEST_F(ChainsTest, ATrailOfShotsWhosePiecesDiePaysFromTheFifthOn)
         const std::size_t texts_before = captions().size();
         Vimu* piece = shoot_lone_piece({60.0f * float(shot), 400});
         piece->ignite(nullptr);
-        EXPECT_EQ(m_field.trail_count(), shot);
+        EXPECT_EQ(m_field.chains().trail_count(), shot);
         const auto found = expected.find(shot);
         if (found != expected.end()) {
             EXPECT_EQ(piece->score(), found->second.bonus) << shot;
@@ -213,7 +213,7 @@ TEST_F(ChainsTest, ATrailOfShotsWhosePiecesDiePaysFromTheFifthOn)
     // A shot whose piece lives through its turn breaks the trail.
     shoot_lone_piece({100, 600});
     m_field.end_turn();
-    EXPECT_EQ(m_field.trail_count(), 0);
+    EXPECT_EQ(m_field.chains().trail_count(), 0);
 }
 
 TEST_F(ChainsTest, AShotThatCutsTheTurnShortAndScoresIsFast)
@@ -226,13 +226,13 @@ TEST_F(ChainsTest, AShotThatCutsTheTurnShortAndScoresIsFast)
         f.field.update(500);
         Vimu* second = f.add("blue", {500, 500});
         ASSERT_TRUE(f.shoot({500, 500}, {480, 500}));
-        EXPECT_EQ(f.field.turn_count(), 1) << "the first turn ended at the second shot";
-        EXPECT_TRUE(f.field.turn_cut());
+        EXPECT_EQ(f.field.clock().turn_count(), 1) << "the first turn ended at the second shot";
+        EXPECT_TRUE(f.field.chains().turn_cut());
         second->ignite(nullptr);
 
-        EXPECT_FALSE(f.field.turn_cut()) << difficulty;
+        EXPECT_FALSE(f.field.chains().turn_cut()) << difficulty;
         EXPECT_EQ(second->score(), difficulty == 2 ? 0 : 25) << difficulty;
-        const auto* idol = dynamic_cast<const MasteryIdol*>(f.field.idols().at(0).get());
+        const auto* idol = dynamic_cast<const MasteryIdol*>(f.field.items().idols().at(0).get());
         EXPECT_EQ(std::accumulate(idol->turn_points().begin(), idol->turn_points().end(), 0), difficulty == 2 ? 0 : 2);
     }
 }
@@ -241,9 +241,9 @@ TEST_F(ChainsTest, ALongFlightShowsItsBonusButPaysNothingOut)
 {
     Vimu* piece = m_f.add("red", {100, 400});
     ASSERT_TRUE(m_f.shoot({100, 400}, {0, 400}));
-    while (m_field.flight_length() <= 750.0f && m_field.field_time() < 20000)
+    while (m_field.chains().flight_length() <= 750.0f && m_field.clock().time() < 20000)
         m_field.update(10);
-    ASSERT_GT(m_field.flight_length(), 750.0f);
+    ASSERT_GT(m_field.chains().flight_length(), 750.0f);
     piece->ignite(nullptr);
 
     EXPECT_TRUE(tip_shown("combo_long"));
@@ -251,7 +251,7 @@ TEST_F(ChainsTest, ALongFlightShowsItsBonusButPaysNothingOut)
     EXPECT_EQ(mastery(), 6);
     EXPECT_EQ(captions(), std::vector<Caption>{(Caption{"{#combo.long_shot}", {0.3f, 0.26f, 0.58f, 1.0f}})});
     std::vector<std::string> points;
-    m_field.top_layer().for_each_child([&points](Sprite* child) {
+    m_field.layers().top_layer().for_each_child([&points](Sprite* child) {
         points.push_back(dynamic_cast<TextSprite*>(child)->text());
     }, false);
     EXPECT_EQ(points, std::vector<std::string>{"+ 50"}) << "shown all the same";
@@ -267,7 +267,7 @@ TEST_F(ChainsTest, EveryTwelfthPieceDropsAJewelForProfilesWithJewels)
         for (int i = 0; i < 14; ++i)
             pieces.push_back(f.add(i % 2 ? "red" : "blue", {50.0f + 60.0f * float(i), 300}));
         const auto count_jewels = [&f] {
-            return std::count_if(f.field.items().begin(), f.field.items().end(),
+            return std::count_if(f.field.items().items().begin(), f.field.items().items().end(),
                                  [](const SharedPtr<Item>& item) { return !dynamic_cast<Vimu*>(item.get()); });
         };
         for (int i = 0; i < 13; ++i) {
@@ -276,14 +276,14 @@ TEST_F(ChainsTest, EveryTwelfthPieceDropsAJewelForProfilesWithJewels)
             f.field.update(10);
             EXPECT_EQ(count_jewels(), jewels && i >= 11 ? 1 : 0) << i + 1 << " destroyed";
         }
-        EXPECT_EQ(f.field.destroyed(), 13);
+        EXPECT_EQ(f.field.chains().destroyed(), 13);
     }
 }
 
 TEST_F(ChainsTest, TheLastPieceDestroyedWinsARunningMission)
 {
     std::vector<GameState> states;
-    m_field.on_game_state_changed().connect([&states](GameState state) { states.push_back(state); }, this);
+    m_field.signals().on_game_state_changed().connect([&states](GameState state) { states.push_back(state); }, this);
     Vimu* a = m_f.add("red", {200, 300});
     Vimu* b = m_f.add("blue", {500, 300});
     a->explode();

@@ -91,8 +91,8 @@ TEST_F(FieldDeviceTest, TheMissionShowsItsWallsPiecesAndIdolWhereItPutsThem)
     FakeGame game;
     Field field(FieldSettings{}, game);
     field.read_skin(SkinPath("missions.chapter1.mission1"));
-    ASSERT_EQ(field.items().size(), 3u);
-    ASSERT_EQ(field.idols().size(), 1u);
+    ASSERT_EQ(field.items().items().size(), 3u);
+    ASSERT_EQ(field.items().idols().size(), 1u);
 
     const SharedPtr<Texture> shot = draw(field);
     ASSERT_TRUE(shot);

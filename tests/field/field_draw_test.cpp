@@ -76,7 +76,7 @@ protected:
             texture(name, TextureHandle(20 + i));
             SharedPtr<ImageSprite> marker(new ImageSprite);
             marker->set_texture(ResHandle<Texture>(ResKey{name, 0}));
-            m_field.layer(i).add_child(SharedPtr<Sprite>(marker));
+            m_field.layers().layer(i).add_child(SharedPtr<Sprite>(marker));
         }
         m_artist.begin_scene();
     }
@@ -122,8 +122,8 @@ using Names = std::vector<std::string>;
 TEST_F(FieldDraw, ItemsLandInThePassesOfTheirHeightsAroundTheLayersAndTheIdols)
 {
     load();
-    ASSERT_EQ(m_field.idols().size(), 1u) << "an idol that is not present is not made";
-    EXPECT_EQ(m_field.idols()[0]->field(), &m_field);
+    ASSERT_EQ(m_field.items().idols().size(), 1u) << "an idol that is not present is not made";
+    EXPECT_EQ(m_field.items().idols()[0]->field(), &m_field);
     add(4, 10.5f);
     add(3, 5.0f);
     add(2, 0.0f);
@@ -157,10 +157,10 @@ TEST_F(FieldDraw, DarknessHalvesGreenAndBlueOfEverythingAndTheDarkeningFollowsTh
 {
     load();
     add(1, 0.0f);
-    m_field.set_light_point({100, 50});
+    m_field.meter().set_light_point({100, 50});
     m_field.set_game_state(GameState::fail);
     m_field.update(1000);
-    ASSERT_FLOAT_EQ(m_field.darkness(), 1.0f);
+    ASSERT_FLOAT_EQ(m_field.meter().darkness(), 1.0f);
 
     m_field.draw(m_artist);
     const std::vector<DrawnQuad> quads = drawn_quads(m_artist);
@@ -182,8 +182,8 @@ TEST_F(FieldDraw, DarknessHalvesGreenAndBlueOfEverythingAndTheDarkeningFollowsTh
 TEST_F(FieldDraw, OnADarkFieldShadowsFallAwayFromTheLight)
 {
     load();
-    ASSERT_TRUE(m_field.is_dark());
-    m_field.set_light_point({100, 100});
+    ASSERT_TRUE(m_field.level().dark);
+    m_field.meter().set_light_point({100, 100});
     struct Case {
         Vector2<float> at;
         float height;

@@ -51,7 +51,7 @@ std::unique_ptr<test::TestSkinEnvironment> mission_skin(const std::string& missi
 std::vector<std::string> placed(const Field& field)
 {
     std::vector<std::string> out;
-    for (const SharedPtr<Item>& item : field.items())
+    for (const SharedPtr<Item>& item : field.items().items())
         out.push_back(item->skin_path().text() + " " + std::to_string(int(item->position().x)) + "," +
                       std::to_string(int(item->position().y)));
     return out;
@@ -80,28 +80,28 @@ TEST_F(FieldLoad, ReadsTheSettingsAndPlacesItemsInOrder)
     random_seed(1);
     m_field.read_skin(SkinPath("missions.m1"));
 
-    EXPECT_EQ(m_field.vimoes_per_bonus(), 4);
-    EXPECT_EQ(m_field.max_meter(), 200);
-    EXPECT_EQ(m_field.meter(), 70);
-    EXPECT_EQ(m_field.throw_difficulty(), (std::array<int, 3>{1, 2, 3}));
-    EXPECT_EQ(m_field.time_difficulty(), (std::array<int, 3>{4, 0, 5})) << "a comma reads as the number 0";
-    EXPECT_EQ(m_field.initial_bonuses(), (std::map<Bonus, int>{{Bonus::slipperiness, 0}}));
-    EXPECT_TRUE(m_field.has_initial_bonus(Bonus::slipperiness)) << "listed with 0 is still listed";
-    EXPECT_EQ(m_field.areas(), (std::vector<Rect>{{0, 0, 1024, 768}}));
-    EXPECT_EQ(m_field.production_areas().size(), 2u);
-    EXPECT_FLOAT_EQ(m_field.friction_coefficient(), 0.5f);
-    EXPECT_TRUE(m_field.is_dark());
-    const BonusSettings* magnet = m_field.bonus_settings(Bonus::magnetic);
+    EXPECT_EQ(m_field.bonuses().vimoes_per_bonus(), 4);
+    EXPECT_EQ(m_field.meter().maximum(), 200);
+    EXPECT_EQ(m_field.meter().value(), 70);
+    EXPECT_EQ(m_field.level().throw_difficulty, (std::array<int, 3>{1, 2, 3}));
+    EXPECT_EQ(m_field.level().time_difficulty, (std::array<int, 3>{4, 0, 5})) << "a comma reads as the number 0";
+    EXPECT_EQ(m_field.bonuses().initial_bonuses(), (std::map<Bonus, int>{{Bonus::slipperiness, 0}}));
+    EXPECT_TRUE(m_field.bonuses().has_initial_bonus(Bonus::slipperiness)) << "listed with 0 is still listed";
+    EXPECT_EQ(m_field.level().areas, (std::vector<Rect>{{0, 0, 1024, 768}}));
+    EXPECT_EQ(m_field.level().production_areas.size(), 2u);
+    EXPECT_FLOAT_EQ(m_field.level().friction_coefficient, 0.5f);
+    EXPECT_TRUE(m_field.level().dark);
+    const BonusSettings* magnet = m_field.bonuses().bonus_settings(Bonus::magnetic);
     ASSERT_NE(magnet, nullptr);
     EXPECT_EQ(magnet->name, "Magnet");
     EXPECT_EQ(magnet->data, 9);
     EXPECT_EQ(magnet->end_type, BonusEnd::on_turn);
-    EXPECT_EQ(m_field.creatable().size(), 1u);
+    EXPECT_EQ(m_field.items().creatable().size(), 1u);
 
     const std::vector<std::string> items = placed(m_field);
     ASSERT_EQ(items.size(), 10u);
     EXPECT_EQ(items[0], "missions.m1.wall 100,200");
-    EXPECT_NEAR(m_field.items().front()->angle(), 1.5707963f, 1e-5f) << "degrees become radians";
+    EXPECT_NEAR(m_field.items().items().front()->angle(), 1.5707963f, 1e-5f) << "degrees become radians";
     EXPECT_EQ(std::vector<std::string>(items.begin() + 1, items.begin() + 7),
               (std::vector<std::string>{"missions.m1.grid 300,300", "missions.m1.grid 300,350",
                                         "missions.m1.grid 300,400", "missions.m1.grid 340,300",
@@ -134,7 +134,7 @@ TEST_F(FieldLoad, ScatteringsTakeTheBankInOrderOrDrawnEvenly)
 
     std::map<std::string, int> names;
     int index = 0;
-    for (const SharedPtr<Item>& item : m_field.items()) {
+    for (const SharedPtr<Item>& item : m_field.items().items()) {
         if (index < 3) {
             EXPECT_EQ(item->skin_path().text(), std::string("items.") + char('a' + index));
             EXPECT_NEAR(item->position().x, expected[2 * index], 1e-3f);
@@ -165,18 +165,18 @@ TEST_F(FieldLoad, BonusesAreDrawnByProbabilityOncePerRun)
     random_seed(4);
     std::map<int, int> drawn;
     for (int i = 0; i < 300; ++i)
-        ++drawn[m_field.draw_bonus()];
+        ++drawn[m_field.bonuses().draw_bonus()];
     EXPECT_EQ(drawn, (std::map<int, int>{{int(Bonus::magnetic), 200}, {int(Bonus::spirit), 100}}));
 
     for (int run = 0; run < 20; ++run) {
         int bonuses = 0;
         for (int i = 0; i < 5; ++i)
-            bonuses += m_field.next_bonus() != -1;
+            bonuses += m_field.bonuses().next_bonus() != -1;
         EXPECT_EQ(bonuses, 1) << "run " << run;
     }
 
     test::LogCapture log;
-    EXPECT_EQ(m_field.bonus_settings(Bonus::accuracy), nullptr);
+    EXPECT_EQ(m_field.bonuses().bonus_settings(Bonus::accuracy), nullptr);
     EXPECT_THAT(log.text("error"), HasSubstr("\nUnreachable point reached.\n"));
 }
 
@@ -190,11 +190,11 @@ TEST_F(FieldLoad, DataThatWouldDivideByZeroIsRefusedAndLogged)
     )");
     test::LogCapture log;
     m_field.read_skin(SkinPath("missions.m1"));
-    EXPECT_EQ(m_field.vimoes_per_bonus(), 1);
+    EXPECT_EQ(m_field.bonuses().vimoes_per_bonus(), 1);
     EXPECT_THAT(log.text("error"), HasSubstr("[missions.m1.bonuses.vimoes_per_bonus]"));
     EXPECT_THAT(log.text("error"), HasSubstr("[missions.m1.pic.row]"));
-    EXPECT_TRUE(m_field.items().empty());
-    EXPECT_EQ(m_field.next_bonus(), -1) << "no bonus settings: nothing to draw, and no division by zero";
+    EXPECT_TRUE(m_field.items().items().empty());
+    EXPECT_EQ(m_field.bonuses().next_bonus(), -1) << "no bonus settings: nothing to draw, and no division by zero";
 }
 
 TEST_F(FieldLoad, AMissingKeyStopsTheLoadKeepingWhatWasBuilt)
@@ -207,8 +207,8 @@ TEST_F(FieldLoad, AMissingKeyStopsTheLoadKeepingWhatWasBuilt)
     )");
     EXPECT_THAT(error_of([&] { m_field.read_skin(SkinPath("missions.m1")); }),
                 HasSubstr("node not found [missions.m1.grid.array_size]"));
-    EXPECT_EQ(m_field.items().size(), 1u);
-    EXPECT_EQ(m_field.meter(), 70);
+    EXPECT_EQ(m_field.items().items().size(), 1u);
+    EXPECT_EQ(m_field.meter().value(), 70);
 }
 
 TEST_F(FieldLoad, BonusCountsGrowAndExpireByTheirEnd)
@@ -224,23 +224,23 @@ TEST_F(FieldLoad, BonusCountsGrowAndExpireByTheirEnd)
         } }
     )");
     m_field.read_skin(SkinPath("missions.m1"));
-    m_field.add_bonus_count(Bonus::slipperiness, 3);
-    m_field.add_bonus_count(Bonus::magnetic, 1);
-    m_field.add_bonus_count(Bonus::spirit, 1);
-    m_field.add_bonus_count(Bonus::accuracy, 2);
-    m_field.add_bonus_count(Bonus::explode, 1);
+    m_field.bonuses().add_bonus_count(Bonus::slipperiness, 3);
+    m_field.bonuses().add_bonus_count(Bonus::magnetic, 1);
+    m_field.bonuses().add_bonus_count(Bonus::spirit, 1);
+    m_field.bonuses().add_bonus_count(Bonus::accuracy, 2);
+    m_field.bonuses().add_bonus_count(Bonus::explode, 1);
     using Counts = std::map<Bonus, int>;
-    EXPECT_EQ(m_field.initial_bonuses(), (Counts{{Bonus::slipperiness, 0}, {Bonus::magnetic, 2}, {Bonus::spirit, 1},
+    EXPECT_EQ(m_field.bonuses().initial_bonuses(), (Counts{{Bonus::slipperiness, 0}, {Bonus::magnetic, 2}, {Bonus::spirit, 1},
                                                  {Bonus::accuracy, 2}, {Bonus::explode, 1}}))
         << "a bonus listed with 0 stays off";
 
     test::LogCapture log;
-    m_field.expire_bonuses(BonusEnd::on_shot);
-    EXPECT_EQ(m_field.initial_bonuses(),
+    m_field.bonuses().expire_bonuses(BonusEnd::on_shot);
+    EXPECT_EQ(m_field.bonuses().initial_bonuses(),
               (Counts{{Bonus::slipperiness, 0}, {Bonus::magnetic, 1}, {Bonus::accuracy, 2}, {Bonus::explode, 1}}));
-    m_field.expire_bonuses(BonusEnd::on_turn);
-    m_field.expire_bonuses(BonusEnd::on_shot);
-    EXPECT_EQ(m_field.initial_bonuses(), (Counts{{Bonus::slipperiness, 0}, {Bonus::accuracy, 1}, {Bonus::explode, 1}}))
+    m_field.bonuses().expire_bonuses(BonusEnd::on_turn);
+    m_field.bonuses().expire_bonuses(BonusEnd::on_shot);
+    EXPECT_EQ(m_field.bonuses().initial_bonuses(), (Counts{{Bonus::slipperiness, 0}, {Bonus::accuracy, 1}, {Bonus::explode, 1}}))
         << "bonuses without settings never expire";
     EXPECT_EQ(log.text("error"), "\n") << "and are no error";
 }

@@ -90,7 +90,7 @@ TEST_F(FieldOverlay, TheBeamFadesInOverAHundredPixelsAndOutOverSevenWithTheDrags
         PieceField f({}, missions, "aimed");
         f.add("red", {500, 300});
         ASSERT_TRUE(f.field.on_press({500, 300}));
-        f.field.set_aim_point({500 - c.drag, 300});
+        f.field.aim().set_aim_point({500 - c.drag, 300});
         f.field.update_aim_point();
         const std::vector<DrawnQuad> beam = drawn(f.field, 50, false);
         if (c.alpha < 0) {
@@ -139,7 +139,7 @@ TEST_F(FieldOverlay, OnlyAHeldPieceAimedWithTheAccuracyBonusShowsTheBeam)
         f.add("red", {700, 300});
         f.field.set_state(c.mode);
         ASSERT_TRUE(f.field.on_press({500, 300}));
-        f.field.set_aim_point({440, 300});
+        f.field.aim().set_aim_point({440, 300});
         f.field.update_aim_point();
         EXPECT_EQ(drawn(f.field, 50, false).size(), c.beam ? 2u : 0u);
         f.field.release_held_item();
@@ -160,7 +160,7 @@ TEST_F(FieldOverlay, TheAimArrowRunsFromTheOriginToThePointer)
         f.add("red", {500, 300});
         f.field.set_state(c.mode);
         ASSERT_TRUE(f.field.on_press({500, 300}));
-        f.field.set_aim_point({440, 300});
+        f.field.aim().set_aim_point({440, 300});
         f.field.update_aim_point();
         const std::vector<DrawnQuad> tails = drawn(f.field, 51, true);
         if (!c.arrow) {
@@ -171,7 +171,7 @@ TEST_F(FieldOverlay, TheAimArrowRunsFromTheOriginToThePointer)
         // The tail stretches from the origin back to the pointer, the head sits on the origin.
         EXPECT_NEAR(tails[0].x(0), 500, 1e-3);
         EXPECT_NEAR(tails[0].x(1), 440, 1e-3);
-        f.field.set_aim_point({490, 300});
+        f.field.aim().set_aim_point({490, 300});
         EXPECT_TRUE(drawn(f.field, 51, true).empty()) << "a drag under 20 pixels shows no arrow";
     }
 }
@@ -198,7 +198,7 @@ TEST_F(FieldOverlay, PlannedStrikesShowTheirArrowsAndNumbersBeyondTheTails)
     f.field.set_state(GameMode::strikes);
     for (int i = 0; i < 3; ++i)
         ASSERT_TRUE(f.shoot({xs[i], 300}, {xs[i] - drags[i], 300}));
-    ASSERT_EQ(f.field.move_records().size(), 3u);
+    ASSERT_EQ(f.field.aim().records().size(), 3u);
 
     f.field.draw_overlay(m_artist);
     std::vector<DrawnQuad> tails, digits;
@@ -229,8 +229,8 @@ TEST_F(FieldOverlay, AStrikeWithoutImpulseShowsItsNumberOnItsOriginWithoutAnArro
     f.add("red", {700, 300});
     f.field.set_state(GameMode::strikes);
     ASSERT_TRUE(f.shoot({500, 300}, {440, 300}));
-    ASSERT_EQ(f.field.move_records().size(), 1u);
-    ASSERT_EQ(f.field.move_records()[0].impulse, (Vector2<float>{0, 0}));
+    ASSERT_EQ(f.field.aim().records().size(), 1u);
+    ASSERT_EQ(f.field.aim().records()[0].impulse, (Vector2<float>{0, 0}));
 
     EXPECT_TRUE(drawn(f.field, 51, true).empty());
     f.field.draw_overlay(m_artist);

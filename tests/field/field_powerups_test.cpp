@@ -40,15 +40,15 @@ struct Heard
 {
     explicit Heard(Field& field) : m_field(field)
     {
-        field.on_powerups_changed().connect([this] { ++powerups; }, this);
-        field.on_mode_changed().connect([this](GameMode mode) { modes.push_back(mode); }, this);
-        field.on_game_state_changed().connect([this](GameState state) { states.push_back(state); }, this);
+        field.signals().on_powerups_changed().connect([this] { ++powerups; }, this);
+        field.signals().on_mode_changed().connect([this](GameMode mode) { modes.push_back(mode); }, this);
+        field.signals().on_game_state_changed().connect([this](GameState state) { states.push_back(state); }, this);
     }
     ~Heard()
     {
-        m_field.on_powerups_changed().disconnect(this);
-        m_field.on_mode_changed().disconnect(this);
-        m_field.on_game_state_changed().disconnect(this);
+        m_field.signals().on_powerups_changed().disconnect(this);
+        m_field.signals().on_mode_changed().disconnect(this);
+        m_field.signals().on_game_state_changed().disconnect(this);
     }
     Heard(const Heard&) = delete;
     Heard& operator=(const Heard&) = delete;
@@ -80,7 +80,7 @@ TEST(FieldPowerups, SelectUndoAndApplyFollowTheTable)
                 const GameState new_state = taken && powerup == Powerup::coin ? GameState::skip : state;
                 EXPECT_EQ(f.field.powerups(powerup), spent_at_once ? count - 1 : count);
                 EXPECT_EQ(heard.powerups, spent_at_once ? 1 : 0);
-                EXPECT_EQ(f.field.mode(), mode);
+                EXPECT_EQ(f.field.aim().mode(), mode);
                 EXPECT_EQ(heard.modes, taken && mode != GameMode::aim ? std::vector<GameMode>{mode}
                                                                       : std::vector<GameMode>{});
                 EXPECT_EQ(f.field.game_state(), new_state);
@@ -94,7 +94,7 @@ TEST(FieldPowerups, SelectUndoAndApplyFollowTheTable)
                 heard.modes.clear();
                 f.field.undo();
                 const GameMode after_undo = mode == GameMode::strikes ? mode : GameMode::aim;
-                EXPECT_EQ(f.field.mode(), after_undo);
+                EXPECT_EQ(f.field.aim().mode(), after_undo);
                 EXPECT_EQ(heard.modes, after_undo != mode ? std::vector<GameMode>{GameMode::aim}
                                                           : std::vector<GameMode>{});
                 EXPECT_EQ(f.field.powerups(powerup), spent_at_once ? count - 1 : count);
@@ -102,10 +102,10 @@ TEST(FieldPowerups, SelectUndoAndApplyFollowTheTable)
                 // Apply ends strikes mode, planned or not; elsewhere it does nothing.
                 heard.modes.clear();
                 f.field.apply();
-                EXPECT_EQ(f.field.mode(), GameMode::aim);
+                EXPECT_EQ(f.field.aim().mode(), GameMode::aim);
                 EXPECT_EQ(heard.modes, after_undo == GameMode::strikes ? std::vector<GameMode>{GameMode::aim}
                                                                        : std::vector<GameMode>{});
-                EXPECT_EQ(f.field.step_deadline() != -1, after_undo == GameMode::strikes)
+                EXPECT_EQ(f.field.clock().deadline() != -1, after_undo == GameMode::strikes)
                     << "the carried-out plan opens a turn";
                 EXPECT_FALSE(f.field.can_undo());
                 EXPECT_EQ(f.field.game_state(), new_state);
@@ -139,24 +139,24 @@ TEST(FieldPowerups, UndoTakesBackTheLastStrikeAndApplyFiresTheRest)
     f.field.select_powerup(Powerup::clock);
     ASSERT_TRUE(f.shoot({200, 300}, {170, 300}));
     ASSERT_TRUE(f.shoot({600, 300}, {630, 300}));
-    ASSERT_EQ(f.field.strikes_left(), 3);
+    ASSERT_EQ(f.field.aim().strikes_left(), 3);
     EXPECT_TRUE(f.field.can_undo());
 
     f.field.undo();
-    EXPECT_EQ(f.field.mode(), GameMode::strikes);
-    EXPECT_EQ(f.field.strikes_left(), 4);
-    ASSERT_EQ(f.field.move_records().size(), 1u);
-    EXPECT_EQ(f.field.move_records()[0].piece.get(), first);
+    EXPECT_EQ(f.field.aim().mode(), GameMode::strikes);
+    EXPECT_EQ(f.field.aim().strikes_left(), 4);
+    ASSERT_EQ(f.field.aim().records().size(), 1u);
+    EXPECT_EQ(f.field.aim().records()[0].piece.get(), first);
 
     Heard heard(f.field);
     f.field.apply();
-    EXPECT_EQ(f.field.mode(), GameMode::aim);
+    EXPECT_EQ(f.field.aim().mode(), GameMode::aim);
     EXPECT_EQ(heard.modes, std::vector<GameMode>{GameMode::aim});
     EXPECT_TRUE(first->is_struck());
     EXPECT_FALSE(second->is_struck()) << "its strike was taken back";
-    EXPECT_TRUE(f.field.move_records().empty());
-    EXPECT_EQ(f.field.time_state(), TimeState::resuming) << "time comes back";
-    EXPECT_EQ(f.field.meter(), 500000) << "strikes cost nothing";
+    EXPECT_TRUE(f.field.aim().records().empty());
+    EXPECT_EQ(f.field.clock().state(), TimeState::resuming) << "time comes back";
+    EXPECT_EQ(f.field.meter().value(), 500000) << "strikes cost nothing";
 }
 
 TEST(FieldPowerups, UndoPutsACarriedItemDownAndKeepsTheHand)
@@ -167,8 +167,8 @@ TEST(FieldPowerups, UndoPutsACarriedItemDownAndKeepsTheHand)
     ASSERT_TRUE(f.field.on_press({300, 300}));
     ASSERT_FLOAT_EQ(piece->height(), 3.0f);
     f.field.undo();
-    EXPECT_EQ(f.field.mode(), GameMode::aim);
-    EXPECT_EQ(f.field.held_item(), nullptr);
+    EXPECT_EQ(f.field.aim().mode(), GameMode::aim);
+    EXPECT_EQ(f.field.aim().held(), nullptr);
     EXPECT_FLOAT_EQ(piece->height(), 0.0f);
     EXPECT_EQ(f.field.powerups(Powerup::hand), 1);
 }
@@ -198,8 +198,8 @@ TEST(FieldPowerups, AnAnimatedGainCountsWhenItsEffectLands)
     EXPECT_EQ(f.field.powerups(Powerup::coin), 0) << "nothing counts while it flies";
     EXPECT_EQ(f.field.pending_powerup_effects(), 1);
     EXPECT_TRUE(f.field.has_pending_effects());
-    ASSERT_EQ(f.field.effect_layer().children().size(), 1u);
-    EXPECT_NE(dynamic_cast<PowerupAddEffect*>(f.field.effect_layer().children().front()), nullptr);
+    ASSERT_EQ(f.field.layers().effect_layer().children().size(), 1u);
+    EXPECT_NE(dynamic_cast<PowerupAddEffect*>(f.field.layers().effect_layer().children().front()), nullptr);
 
     f.run(1000);
     EXPECT_EQ(f.field.powerups(Powerup::coin), 0);
@@ -212,7 +212,7 @@ TEST(FieldPowerups, AnAnimatedGainCountsWhenItsEffectLands)
     EXPECT_EQ(f.field.pending_powerup_effects(), 0);
     EXPECT_FALSE(f.field.has_pending_effects());
     f.run(20);
-    EXPECT_EQ(f.field.effect_layer().children().size(), 0u) << "a landed effect goes";
+    EXPECT_EQ(f.field.layers().effect_layer().children().size(), 0u) << "a landed effect goes";
     f.run(2000);
     EXPECT_EQ(f.field.powerups(Powerup::coin), 3) << "counted once";
 }
@@ -233,7 +233,7 @@ TEST(FieldPowerups, GainsCountAtOnceUnlessAnimatedForAProfileThatWantsIt)
         f.field.add_powerup(Powerup::bolt, 2, c.animate);
         EXPECT_EQ(f.field.powerups(Powerup::bolt), c.flies ? 0 : 2);
         EXPECT_EQ(f.game.tips.size(), c.flies ? 0u : 1u);
-        EXPECT_EQ(f.field.effect_layer().children().size(), c.flies ? 1u : 0u);
+        EXPECT_EQ(f.field.layers().effect_layer().children().size(), c.flies ? 1u : 0u);
     }
 }
 
@@ -288,7 +288,7 @@ TEST(FieldPowerups, AGainWhoseEffectGoesBeforeItLandsNeverCounts)
     GainField f;
     f.field.add_powerup(Powerup::clock, 1, true);
     f.run(500);
-    f.field.effect_layer().clear_children();
+    f.field.layers().effect_layer().clear_children();
     f.run(2000);
     EXPECT_EQ(f.field.powerups(Powerup::clock), 0);
 }

@@ -45,13 +45,13 @@ ProbeItem* read_probe(const std::string& path)
 class FieldProduction : public testing::Test
 {
 protected:
-    FieldProduction() : m_skin(test::item_skin(kinds)) { m_field.index_creatable_items(); }
+    FieldProduction() : m_skin(test::item_skin(kinds)) { m_field.items().index_creatable_items(); }
 
     ProbeItem* piece(int gen)
     {
         ProbeItem* item = read_probe("pieces.shot" + std::to_string(gen));
-        m_field.add_item(item, {{float(100 + 50 * m_field.pieces().size()), 100}, 0});
-        m_field.add_piece(*item);
+        m_field.add_item(item, {{float(100 + 50 * m_field.items().pieces().size()), 100}, 0});
+        m_field.items().add_piece(*item);
         return item;
     }
     static CreatableKind kind(const char* name, int gen) { return {SkinPath(name), gen}; }
@@ -64,7 +64,7 @@ protected:
 TEST_F(FieldProduction, IndexesTheCreatingKindsByGen)
 {
     std::vector<std::pair<int, std::string>> index;
-    for (const auto& [gen, path] : m_field.creatable())
+    for (const auto& [gen, path] : m_field.items().creatable())
         index.emplace_back(gen, path.text());
     EXPECT_EQ(index, (std::vector<std::pair<int, std::string>>{
                          {1, "items.ruby"}, {2, "items.jade"}, {3, "items.opal"}, {3, "items.onyx"}}));
@@ -112,13 +112,13 @@ TEST_F(FieldProduction, RestrictedSkipsCrowdedGroupsWhileAPieceCanBeShot)
 
     test::FakeGame game;
     Field still(FieldSettings{}, game);
-    still.index_creatable_items();
+    still.items().index_creatable_items();
     ProbeItem* a = read_probe("pieces.still1");
     ProbeItem* b = read_probe("pieces.still1");
     still.add_item(a, {{100, 100}, 0});
     still.add_item(b, {{200, 100}, 0});
-    still.add_piece(*a);
-    still.add_piece(*b);
+    still.items().add_piece(*a);
+    still.items().add_piece(*b);
     still.choose_production(out, true, nullptr);
     EXPECT_EQ(out, kind("items.ruby", 1)) << "nothing can be shot: every group offers its kinds";
 }
@@ -146,8 +146,8 @@ TEST_F(FieldProduction, ProducedPiecesDropInBouncingAwayFromAwnings)
     random_seed(5);
     m_field.produce_item(SkinPath("items.opal"));
 
-    ASSERT_EQ(m_field.items().size(), 2u);
-    Item& made = *m_field.items().back();
+    ASSERT_EQ(m_field.items().items().size(), 2u);
+    Item& made = *m_field.items().items().back();
     EXPECT_EQ(m_game.picks, 3) << "points under the awning are drawn again";
     EXPECT_EQ(made.position(), (Vector2<float>{800, 300}));
     EXPECT_NEAR(made.angle(), angle, 1e-5f);
@@ -155,16 +155,16 @@ TEST_F(FieldProduction, ProducedPiecesDropInBouncingAwayFromAwnings)
     EXPECT_FLOAT_EQ(made.vertical_speed(), speed);
     EXPECT_TRUE(made.is_jumping()) << "it bounces when it lands";
     EXPECT_FALSE(made.is_falling());
-    EXPECT_EQ(m_field.draw_order().back(), &made);
+    EXPECT_EQ(m_field.items().draw_order().back(), &made);
 
     m_game.points = {{500, 500}};
     m_game.picks = 0;
     m_field.produce_item(SkinPath("items.ruby"));
     EXPECT_EQ(m_game.picks, 10) << "the tenth point is taken whatever it is";
-    EXPECT_EQ(m_field.items().back()->position(), (Vector2<float>{500, 500}));
+    EXPECT_EQ(m_field.items().items().back()->position(), (Vector2<float>{500, 500}));
 
     m_field.produce_item(SkinPath());
-    EXPECT_EQ(m_field.items().size(), 3u);
+    EXPECT_EQ(m_field.items().items().size(), 3u);
 }
 
 TEST_F(FieldProduction, ChecksEveryHalfSecondAndProducesWhenChainsRunOut)
@@ -174,12 +174,12 @@ TEST_F(FieldProduction, ChecksEveryHalfSecondAndProducesWhenChainsRunOut)
     piece(1);
     piece(1);
     std::vector<int> produced_at;
-    std::size_t count = m_field.items().size();
-    while (m_field.field_time() < 2000) {
+    std::size_t count = m_field.items().items().size();
+    while (m_field.clock().time() < 2000) {
         m_field.update(10);
-        if (m_field.items().size() != count) {
-            produced_at.push_back(m_field.field_time());
-            count = m_field.items().size();
+        if (m_field.items().items().size() != count) {
+            produced_at.push_back(m_field.clock().time());
+            count = m_field.items().items().size();
         }
     }
     EXPECT_EQ(produced_at, (std::vector<int>{1520})) << "checks at 500, 1010 and 1520";
@@ -190,12 +190,12 @@ TEST_F(FieldProduction, ProducesAtOnceWhenNoChainIsPossible)
     m_game.points = {{700, 300}};
     piece(1);
     std::vector<int> produced_at;
-    std::size_t count = m_field.items().size();
-    while (m_field.field_time() < 1100) {
+    std::size_t count = m_field.items().items().size();
+    while (m_field.clock().time() < 1100) {
         m_field.update(10);
-        if (m_field.items().size() != count) {
-            produced_at.push_back(m_field.field_time());
-            count = m_field.items().size();
+        if (m_field.items().items().size() != count) {
+            produced_at.push_back(m_field.clock().time());
+            count = m_field.items().items().size();
         }
     }
     EXPECT_EQ(produced_at, (std::vector<int>{500, 1010})) << "a lone piece: every check produces";
@@ -209,9 +209,9 @@ TEST(FieldProductionPlace, PiecesProducedOnOnePointLandApart)
     f.game.points = {{100, 0}};
     for (int i = 0; i < 12; ++i)
         f.field.produce_item(SkinPath("items.red"));
-    ASSERT_EQ(f.field.items().size(), 12u);
+    ASSERT_EQ(f.field.items().items().size(), 12u);
     std::vector<Vector2<float>> points;
-    for (const SharedPtr<Item>& item : f.field.items())
+    for (const SharedPtr<Item>& item : f.field.items().items())
         points.push_back(item->position());
     for (std::size_t i = 1; i < points.size(); ++i) {
         EXPECT_TRUE(points[i].x >= 120 && points[i].x <= 880 && points[i].y >= 20 && points[i].y <= 80)

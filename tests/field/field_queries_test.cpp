@@ -28,7 +28,7 @@ protected:
     {
         ProbeItem* item = add("size [(20, 20)] gen " + std::to_string(gen) + (launchable ? " launchable true" : ""),
                               position);
-        m_field.add_piece(*item);
+        m_field.items().add_piece(*item);
         return item;
     }
 
@@ -39,39 +39,39 @@ protected:
 TEST_F(FieldQueries, ChainStateAsksForAGroupWithAFreeLaunchablePiece)
 {
     EXPECT_EQ(m_field.chain_state(), ChainState::none_possible) << "no pieces";
-    EXPECT_FALSE(m_field.single_group_left());
+    EXPECT_FALSE(m_field.items().single_group_left());
     piece(1, true, {100, 100});
     EXPECT_EQ(m_field.chain_state(), ChainState::none_possible) << "one piece";
-    EXPECT_TRUE(m_field.single_group_left());
+    EXPECT_TRUE(m_field.items().single_group_left());
     piece(2, true, {200, 100});
     EXPECT_EQ(m_field.chain_state(), ChainState::none_possible) << "two groups of one";
-    EXPECT_FALSE(m_field.single_group_left());
+    EXPECT_FALSE(m_field.items().single_group_left());
     ProbeItem* third = piece(2, false, {300, 100});
     EXPECT_EQ(m_field.chain_state(), ChainState::possible) << "a group of two with a launchable piece";
 
     // The group's launchable piece under an awning no longer counts.
     add("awning true size [(60, 60)]", {200, 100});
     EXPECT_EQ(m_field.chain_state(), ChainState::none_possible);
-    EXPECT_TRUE(m_field.is_under_awning({210, 90}));
-    EXPECT_FALSE(m_field.is_under_awning({300, 100}));
+    EXPECT_TRUE(m_field.items().is_under_awning({210, 90}));
+    EXPECT_FALSE(m_field.items().is_under_awning({300, 100}));
     third->set_launchable(true);
     EXPECT_EQ(m_field.chain_state(), ChainState::possible);
 
-    EXPECT_TRUE(m_field.remove_piece(*third));
-    EXPECT_FALSE(m_field.remove_piece(*third));
-    EXPECT_EQ(m_field.pieces().size(), 2u);
+    EXPECT_TRUE(m_field.items().remove_piece(*third));
+    EXPECT_FALSE(m_field.items().remove_piece(*third));
+    EXPECT_EQ(m_field.items().pieces().size(), 2u);
 }
 
 TEST_F(FieldQueries, LaunchableNeedsTheFlagAndAGroup)
 {
     piece(-1, true, {100, 100});
     piece(1, false, {200, 100});
-    EXPECT_FALSE(m_field.has_launchable_piece());
+    EXPECT_FALSE(m_field.items().has_launchable_piece());
     piece(1, true, {300, 100});
-    EXPECT_TRUE(m_field.has_launchable_piece());
+    EXPECT_TRUE(m_field.items().has_launchable_piece());
 
     std::vector<int> gens;
-    m_field.for_each_piece([&gens](Item* item) { gens.push_back(item->gen()); });
+    m_field.items().for_each_piece([&gens](Item* item) { gens.push_back(item->gen()); });
     EXPECT_EQ(gens, (std::vector<int>{-1, 1, 1})) << "by group";
 }
 
@@ -80,9 +80,9 @@ TEST_F(FieldQueries, ItemAtFindsTheFirstAdded)
     ProbeItem* wide = add("size [(200, 40)]", {300, 300});
     ProbeItem* small = add("size [(20, 20)]", {300, 300});
     ProbeItem* apart = add("size [(20, 20)]", {600, 300});
-    EXPECT_EQ(m_field.item_at({300, 300}), wide);
-    EXPECT_EQ(m_field.item_at({600, 305}), apart);
-    EXPECT_EQ(m_field.item_at({450, 300}), nullptr);
+    EXPECT_EQ(m_field.items().item_at({300, 300}), wide);
+    EXPECT_EQ(m_field.items().item_at({600, 305}), apart);
+    EXPECT_EQ(m_field.items().item_at({450, 300}), nullptr);
     (void)small;
 }
 

@@ -26,14 +26,14 @@ TEST(Field, StartsEmptyWithItsDefaults)
     FieldSettings settings;
     settings.m_powerups = {1, 2, 3, 4, 5};
     Field field(settings, game);
-    EXPECT_EQ(field.meter(), 50);
-    EXPECT_EQ(field.max_meter(), 100);
-    EXPECT_EQ(field.vimoes_per_bonus(), 10);
-    EXPECT_FLOAT_EQ(field.friction_coefficient(), 1.0f);
+    EXPECT_EQ(field.meter().value(), 50);
+    EXPECT_EQ(field.meter().maximum(), 100);
+    EXPECT_EQ(field.bonuses().vimoes_per_bonus(), 10);
+    EXPECT_FLOAT_EQ(field.level().friction_coefficient, 1.0f);
     EXPECT_EQ(field.game_state(), GameState::running);
-    EXPECT_EQ(field.mode(), GameMode::aim);
+    EXPECT_EQ(field.aim().mode(), GameMode::aim);
     EXPECT_EQ(field.settings().m_powerups, (std::array<int, 5>{1, 2, 3, 4, 5}));
-    EXPECT_TRUE(field.items().empty());
+    EXPECT_TRUE(field.items().items().empty());
     EXPECT_EQ(field.world().body_count(), 0);
 
     const b2AABB& box = field.world().box();
@@ -57,8 +57,8 @@ TEST(Field, DragonflyEntersAtADrawnCornerWhenEarned)
         game.dragonfly = true;
         random_seed(seed);
         Field field(FieldSettings{}, game);
-        ASSERT_EQ(field.items().size(), 1u);
-        Item& dragonfly = *field.items().front();
+        ASSERT_EQ(field.items().items().size(), 1u);
+        Item& dragonfly = *field.items().items().front();
         EXPECT_EQ(dragonfly.skin_path(), SkinPath("items.dragonfly"));
         EXPECT_EQ(dragonfly.position(), corners[expected]) << "seed " << seed;
         EXPECT_FLOAT_EQ(dragonfly.angle(), 0.0f);
@@ -68,7 +68,7 @@ TEST(Field, DragonflyEntersAtADrawnCornerWhenEarned)
 
     FakeGame without;
     Field plain(FieldSettings{}, without);
-    EXPECT_TRUE(plain.items().empty());
+    EXPECT_TRUE(plain.items().items().empty());
 }
 
 TEST(Field, DragonflyThatCannotBeMadeIsSkippedOrReported)
@@ -79,7 +79,7 @@ TEST(Field, DragonflyThatCannotBeMadeIsSkippedOrReported)
         test::LogCapture log;
         auto skin = item_skin(R"(items { dragonfly "" })");
         Field field(FieldSettings{}, game);
-        EXPECT_TRUE(field.items().empty());
+        EXPECT_TRUE(field.items().items().empty());
         EXPECT_THAT(log.text("error"), HasSubstr("No item is described at [items.dragonfly]"));
     }
     auto skin = item_skin(R"(items { dragonfly "class kq::Unknown" : item_keys { } })");
@@ -93,8 +93,8 @@ TEST(Field, NoItemToAddIsLoggedAndSkipped)
     Field field(FieldSettings{}, game);
     test::LogCapture log;
     field.add_item(nullptr, ItemPlacement{{10, 10}, 0.0f});
-    EXPECT_TRUE(field.items().empty());
-    EXPECT_TRUE(field.draw_order().empty());
+    EXPECT_TRUE(field.items().items().empty());
+    EXPECT_TRUE(field.items().draw_order().empty());
     EXPECT_THAT(log.text("error"), HasSubstr("No item to add"));
 }
 
@@ -109,17 +109,17 @@ TEST(Field, TeardownLeavesNoHandlerConnected)
     const int owner = 0;
     // Every signal gets a handler holding the token; the handlers are the only holders.
     const auto connect_all = [&](auto held) {
-        field->on_game_state_changed().connect(held, &owner);
-        field->on_mode_changed().connect(held, &owner);
+        field->signals().on_game_state_changed().connect(held, &owner);
+        field->signals().on_mode_changed().connect(held, &owner);
         for (Socket<void()>* socket :
-             {&field->on_launch(), &field->on_shot_scored(), &field->on_turn_step(), &field->on_field_signal_7(),
-              &field->on_meter_changed(), &field->on_meter_overload(), &field->on_items_changed(),
-              &field->on_powerups_changed(), &field->on_progress_changed()})
+             {&field->signals().on_launch(), &field->signals().on_shot_scored(), &field->signals().on_turn_step(), &field->signals().on_field_signal_7(),
+              &field->signals().on_meter_changed(), &field->signals().on_meter_overload(), &field->signals().on_items_changed(),
+              &field->signals().on_powerups_changed(), &field->signals().on_progress_changed()})
             socket->connect(held, &owner);
-        field->on_chain().connect(held, &owner);
-        field->on_piece_dying().connect(held, &owner);
-        field->on_piece_exploded().connect(held, &owner);
-        field->on_item_removed().connect(held, &owner);
+        field->signals().on_chain().connect(held, &owner);
+        field->signals().on_piece_dying().connect(held, &owner);
+        field->signals().on_piece_exploded().connect(held, &owner);
+        field->signals().on_item_removed().connect(held, &owner);
     };
     connect_all([token](auto&&...) { ++*token; });
     EXPECT_EQ(token.use_count(), 16);
@@ -129,9 +129,9 @@ TEST(Field, TeardownLeavesNoHandlerConnected)
 
     // A field made in the same place starts without the old handlers.
     field.emplace(FieldSettings{}, game);
-    field->on_launch().emit();
-    field->on_game_state_changed().emit(GameState::win);
-    field->on_item_removed().emit(nullptr);
+    field->signals().on_launch().emit();
+    field->signals().on_game_state_changed().emit(GameState::win);
+    field->signals().on_item_removed().emit(nullptr);
     EXPECT_EQ(*token, 0);
 }
 
@@ -140,25 +140,25 @@ TEST(Field, ModeAndGameStateChangesAreAnnounced)
     FakeGame game;
     Field field(FieldSettings{}, game);
     std::vector<std::string> told;
-    field.on_mode_changed().connect([&](GameMode mode) { told.push_back("mode " + std::to_string(int(mode))); }, &told);
-    field.on_game_state_changed().connect(
+    field.signals().on_mode_changed().connect([&](GameMode mode) { told.push_back("mode " + std::to_string(int(mode))); }, &told);
+    field.signals().on_game_state_changed().connect(
         [&](GameState state) { told.push_back("state " + std::to_string(int(state))); }, &told);
 
     field.set_state(GameMode::aim);
     EXPECT_TRUE(told.empty()) << "the current mode is no change";
     field.set_state(GameMode::strikes);
-    EXPECT_EQ(field.strikes_left(), 5);
+    EXPECT_EQ(field.aim().strikes_left(), 5);
     field.set_state(GameMode::hand);
     field.set_game_state(GameState::running);
     field.set_game_state(GameState::win);
-    EXPECT_EQ(field.mode(), GameMode::aim);
-    EXPECT_EQ(field.danger_mode(), DangerMode::none);
+    EXPECT_EQ(field.aim().mode(), GameMode::aim);
+    EXPECT_EQ(field.meter().danger(), DangerMode::none);
     field.set_state(GameMode::fireball);
     field.set_game_state(GameState::win);
     field.set_game_state(GameState::fail);
     EXPECT_EQ(told, (std::vector<std::string>{"mode 2", "mode 1", "mode 0", "state 2", "state 1"}))
         << "a final state returns to aim first and then holds the mode";
-    EXPECT_EQ(field.mode(), GameMode::aim);
+    EXPECT_EQ(field.aim().mode(), GameMode::aim);
 }
 
 TEST(Field, ListenerRecordsTheStepsContacts)

@@ -22,7 +22,7 @@ const char* bring_effect = R"(
 std::vector<BonusBringEffect*> brought(Field& field)
 {
     std::vector<BonusBringEffect*> effects;
-    field.effect_layer().for_each_child([&effects](Sprite* child) {
+    field.layers().effect_layer().for_each_child([&effects](Sprite* child) {
         if (auto* effect = dynamic_cast<BonusBringEffect*>(child))
             effects.push_back(effect);
     }, false);
@@ -33,19 +33,19 @@ TEST(FieldTurn, TheTurnEndsTwoSecondsOfFieldTimeAfterTheShot)
 {
     PieceField f;
     int steps = 0;
-    f.field.on_turn_step().connect([&steps] { ++steps; }, &f);
+    f.field.signals().on_turn_step().connect([&steps] { ++steps; }, &f);
     f.add("red", {500, 400});
     ASSERT_TRUE(f.shoot({500, 400}, {480, 400}));
-    EXPECT_EQ(f.field.step_deadline(), 2000);
+    EXPECT_EQ(f.field.clock().deadline(), 2000);
     f.run(1990);
-    EXPECT_EQ(f.field.turn_count(), 0);
+    EXPECT_EQ(f.field.clock().turn_count(), 0);
     f.run(10);
-    EXPECT_EQ(f.field.turn_count(), 1);
-    EXPECT_EQ(f.field.step_deadline(), -1);
+    EXPECT_EQ(f.field.clock().turn_count(), 1);
+    EXPECT_EQ(f.field.clock().deadline(), -1);
     EXPECT_EQ(steps, 1) << "the shot's piece lived through the turn";
-    EXPECT_EQ(f.field.last_piece(), nullptr);
+    EXPECT_EQ(f.field.chains().last_piece(), nullptr);
     f.run(3000);
-    EXPECT_EQ(f.field.turn_count(), 1) << "no shot, no turn";
+    EXPECT_EQ(f.field.clock().turn_count(), 1) << "no shot, no turn";
 }
 
 TEST(FieldTurn, AShotWhosePieceDiesEndsItsTurnWithoutATurnStep)
@@ -53,14 +53,14 @@ TEST(FieldTurn, AShotWhosePieceDiesEndsItsTurnWithoutATurnStep)
     PieceField f;
     int steps = 0;
     int scored = 0;
-    f.field.on_turn_step().connect([&steps] { ++steps; }, &f);
-    f.field.on_shot_scored().connect([&scored] { ++scored; }, &f);
+    f.field.signals().on_turn_step().connect([&steps] { ++steps; }, &f);
+    f.field.signals().on_shot_scored().connect([&scored] { ++scored; }, &f);
     Vimu* piece = f.add("red", {500, 400});
     f.add("blue", {100, 100});
     ASSERT_TRUE(f.shoot({500, 400}, {480, 400}));
     piece->ignite(nullptr);
     f.run(2000);
-    EXPECT_EQ(f.field.turn_count(), 1);
+    EXPECT_EQ(f.field.clock().turn_count(), 1);
     EXPECT_EQ(steps, 0);
     EXPECT_EQ(scored, 1);
 }
@@ -69,32 +69,32 @@ TEST(FieldTurn, AShotOnAnEmptyMeterWhosePieceLivesLosesWhileHeldBackShotsStillFi
 {
     PieceField f;
     std::vector<GameState> states;
-    f.field.on_game_state_changed().connect([&states](GameState state) { states.push_back(state); }, &f);
+    f.field.signals().on_game_state_changed().connect([&states](GameState state) { states.push_back(state); }, &f);
     f.add("red", {200, 200});
     Vimu* held = f.add("blue", {600, 600});
-    f.field.add_meter(-f.field.meter());
-    ASSERT_EQ(f.field.danger_mode(), DangerMode::empty);
+    f.field.add_meter(-f.field.meter().value());
+    ASSERT_EQ(f.field.meter().danger(), DangerMode::empty);
     ASSERT_TRUE(f.shoot({200, 200}, {180, 200}));
-    EXPECT_EQ(f.field.danger_mode(), DangerMode::overdrawn);
+    EXPECT_EQ(f.field.meter().danger(), DangerMode::overdrawn);
     ASSERT_TRUE(f.shoot({600, 600}, {600, 620}));
-    EXPECT_EQ(f.field.move_records().size(), 1u) << "held back";
+    EXPECT_EQ(f.field.aim().records().size(), 1u) << "held back";
     EXPECT_FALSE(held->is_struck());
 
     f.run(2000);
     EXPECT_EQ(states, std::vector<GameState>{GameState::fail});
-    EXPECT_EQ(f.field.danger_mode(), DangerMode::none);
+    EXPECT_EQ(f.field.meter().danger(), DangerMode::none);
     EXPECT_TRUE(held->is_struck()) << "fired at the turn's end";
     EXPECT_LT(held->velocity().y, 0.0f);
-    EXPECT_TRUE(f.field.move_records().empty());
+    EXPECT_TRUE(f.field.aim().records().empty());
 }
 
 TEST(FieldTurn, AMissionAlreadyWonIsNotLostAtTheTurnEnd)
 {
     PieceField f;
     int steps = 0;
-    f.field.on_turn_step().connect([&steps] { ++steps; }, &f);
+    f.field.signals().on_turn_step().connect([&steps] { ++steps; }, &f);
     f.add("red", {200, 200});
-    f.field.add_meter(-f.field.meter());
+    f.field.add_meter(-f.field.meter().value());
     ASSERT_TRUE(f.shoot({200, 200}, {180, 200}));
     f.field.set_game_state(GameState::win);
     f.run(2000);
@@ -114,7 +114,7 @@ TEST(FieldTurn, BonusesAreBroughtAtTurnTwelveOfEveryTwentyFiveWithTheTrophy)
             const std::size_t before = brought(f.field).size();
             f.field.end_turn();
             if (brought(f.field).size() > before)
-                counts_with_effects.push_back(f.field.turn_count());
+                counts_with_effects.push_back(f.field.clock().turn_count());
             // The flights are not run: the pieces stay plain.
         }
         EXPECT_EQ(counts_with_effects, trophy == 2 ? (std::vector<int>{12, 37, 62}) : std::vector<int>{});
@@ -177,14 +177,14 @@ TEST(FieldTurn, PlannedStrikesEndThePendingTurnAndOpenTheirOwn)
     ASSERT_TRUE(f.shoot({200, 200}, {180, 200}));
     f.run(500);
     f.field.select_powerup(Powerup::clock);
-    ASSERT_EQ(f.field.mode(), GameMode::strikes);
+    ASSERT_EQ(f.field.aim().mode(), GameMode::strikes);
     ASSERT_TRUE(f.shoot({600, 600}, {600, 620}));
-    ASSERT_EQ(f.field.move_records().size(), 1u);
+    ASSERT_EQ(f.field.aim().records().size(), 1u);
     f.field.end_time_stop();
-    EXPECT_EQ(f.field.turn_count(), 1) << "the shot's turn ended first";
+    EXPECT_EQ(f.field.clock().turn_count(), 1) << "the shot's turn ended first";
     EXPECT_TRUE(planned->is_struck());
-    EXPECT_EQ(f.field.step_deadline(), f.field.field_time() + 2000);
-    EXPECT_TRUE(f.field.move_records().empty());
+    EXPECT_EQ(f.field.clock().deadline(), f.field.clock().time() + 2000);
+    EXPECT_TRUE(f.field.aim().records().empty());
 }
 
 }

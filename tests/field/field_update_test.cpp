@@ -35,38 +35,38 @@ TEST_F(FieldUpdate, ClockRunsAtTheTimeFactorAndStandsWhenStopped)
 
     m_field.update(0);
     m_field.update(-5);
-    EXPECT_EQ(m_field.field_time(), 0);
+    EXPECT_EQ(m_field.clock().time(), 0);
     EXPECT_EQ(mover->position(), (Vector2<float>{100, 100})) << "no time, no change";
 
     m_field.update(40);
-    EXPECT_EQ(m_field.field_time(), 40);
+    EXPECT_EQ(m_field.clock().time(), 40);
     EXPECT_NEAR(mover->position().x, 104.0f, 1e-3f);
 
     // Entering the strikes mode stops time over a second: half of 500 ms passes.
     m_field.set_state(GameMode::strikes);
-    EXPECT_EQ(m_field.time_state(), TimeState::stopping);
+    EXPECT_EQ(m_field.clock().state(), TimeState::stopping);
     m_field.update(500);
-    EXPECT_FLOAT_EQ(m_field.time_factor(), 0.5f);
-    EXPECT_EQ(m_field.field_time(), 290);
+    EXPECT_FLOAT_EQ(m_field.clock().factor(), 0.5f);
+    EXPECT_EQ(m_field.clock().time(), 290);
     EXPECT_NEAR(mover->position().x, 129.0f, 1e-3f);
 
     m_field.update(500);
-    EXPECT_EQ(m_field.time_state(), TimeState::stopped);
-    EXPECT_EQ(m_field.field_time(), 290) << "stopped: the clock stands";
+    EXPECT_EQ(m_field.clock().state(), TimeState::stopped);
+    EXPECT_EQ(m_field.clock().time(), 290) << "stopped: the clock stands";
     const Vector2<float> stopped_at = mover->position();
     m_field.update(50);
-    EXPECT_EQ(m_field.field_time(), 290);
+    EXPECT_EQ(m_field.clock().time(), 290);
     EXPECT_EQ(mover->position(), stopped_at);
     mover->die();
     m_field.update(50);
-    EXPECT_TRUE(m_field.items().empty()) << "dead items still leave while time stands";
+    EXPECT_TRUE(m_field.items().items().empty()) << "dead items still leave while time stands";
 
     m_field.set_state(GameMode::aim);
-    EXPECT_EQ(m_field.time_state(), TimeState::resuming);
+    EXPECT_EQ(m_field.clock().state(), TimeState::resuming);
     m_field.update(600);
     m_field.update(600);
-    EXPECT_EQ(m_field.time_state(), TimeState::running);
-    EXPECT_FLOAT_EQ(m_field.time_factor(), 1.0f);
+    EXPECT_EQ(m_field.clock().state(), TimeState::running);
+    EXPECT_FLOAT_EQ(m_field.clock().factor(), 1.0f);
 }
 
 TEST_F(FieldUpdate, ContactsReachBothItemsWithOpposedNormals)
@@ -129,7 +129,7 @@ TEST_F(FieldUpdate, DeadItemsLeaveAnnounced)
     ProbeItem* b = add("awning true", {200, 100});
     ProbeItem* c = add("", {300, 100});
     std::vector<Item*> removed;
-    m_field.on_item_removed().connect(
+    m_field.signals().on_item_removed().connect(
         [&](Item* item) {
             removed.push_back(item);
             EXPECT_EQ(item->body(), nullptr) << "the body goes first";
@@ -140,26 +140,26 @@ TEST_F(FieldUpdate, DeadItemsLeaveAnnounced)
     b->die();
     m_field.update(10);
     EXPECT_EQ(removed, (std::vector<Item*>{b}));
-    EXPECT_EQ(m_field.draw_order(), (std::vector<Item*>{a, c}));
-    EXPECT_EQ(m_field.items().size(), 2u);
-    EXPECT_EQ(m_field.items().front().get(), a);
-    EXPECT_TRUE(m_field.awnings().empty());
+    EXPECT_EQ(m_field.items().draw_order(), (std::vector<Item*>{a, c}));
+    EXPECT_EQ(m_field.items().items().size(), 2u);
+    EXPECT_EQ(m_field.items().items().front().get(), a);
+    EXPECT_TRUE(m_field.items().awnings().empty());
     EXPECT_EQ(m_field.world().body_count(), 2);
     EXPECT_EQ(b->field(), nullptr);
 }
 
 TEST_F(FieldUpdate, ShakeMovesTheScreenOnlyAboveOneAndAHalf)
 {
-    m_field.add_shake(1.5f);
+    m_field.shake().add(1.5f);
     for (int i = 0; i < 10; ++i) {
         m_field.update(20);
-        EXPECT_EQ(m_field.shake_offset(), (Vector2<int>{0, 0}));
+        EXPECT_EQ(m_field.shake().offset(), (Vector2<int>{0, 0}));
     }
-    m_field.add_shake(7.0f);
+    m_field.shake().add(7.0f);
     bool moved = false;
     for (int i = 0; i < 30; ++i) {
         m_field.update(20);
-        const Vector2<int> offset = m_field.shake_offset();
+        const Vector2<int> offset = m_field.shake().offset();
         moved = moved || offset != Vector2<int>{0, 0};
         EXPECT_LE(std::abs(offset.x), 15);
         EXPECT_LE(std::abs(offset.y), 15);
@@ -167,19 +167,19 @@ TEST_F(FieldUpdate, ShakeMovesTheScreenOnlyAboveOneAndAHalf)
     EXPECT_TRUE(moved);
     for (int i = 0; i < 60; ++i)
         m_field.update(50);
-    EXPECT_EQ(m_field.shake_offset(), (Vector2<int>{0, 0})) << "the shake wears off at one a second";
+    EXPECT_EQ(m_field.shake().offset(), (Vector2<int>{0, 0})) << "the shake wears off at one a second";
 }
 
 TEST_F(FieldUpdate, DarknessRisesAfterAFailAndFades)
 {
     m_field.update(100);
-    EXPECT_EQ(m_field.darkness(), 0.0f);
+    EXPECT_EQ(m_field.meter().darkness(), 0.0f);
     m_field.set_game_state(GameState::fail);
     m_field.update(100);
-    EXPECT_FLOAT_EQ(m_field.darkness(), 0.1f);
+    EXPECT_FLOAT_EQ(m_field.meter().darkness(), 0.1f);
     for (int i = 0; i < 30; ++i)
         m_field.update(50);
-    EXPECT_FLOAT_EQ(m_field.darkness(), 1.0f);
+    EXPECT_FLOAT_EQ(m_field.meter().darkness(), 1.0f);
 }
 
 // Every pair on the ground is tried in a step, whichever of the two comes first among the

@@ -49,7 +49,7 @@ TEST(SkinDescription, PlayGoesOnWithoutTheDescriptionsItReaches)
     test::FakeGame game;
     game.dragonfly = true;
     Field field(FieldSettings{{}, {0, 0, 0, 1, 1}}, game);
-    EXPECT_TRUE(field.items().empty()) << "no dragonfly described";
+    EXPECT_TRUE(field.items().items().empty()) << "no dragonfly described";
 
     auto* item = new ProbeItem;
     item->read_skin(SkinPath("items.plain"));
@@ -59,15 +59,15 @@ TEST(SkinDescription, PlayGoesOnWithoutTheDescriptionsItReaches)
     EXPECT_TRUE(item->captions().empty());
     EXPECT_NO_THROW(field.floating_text({10, 20}, "text", {1, 1, 1, 1}));
     EXPECT_NO_THROW(field.spawn_effect(SkinPath("effects.bolt_strike"), {10, 20}, {1, 1, 1, 1}));
-    EXPECT_TRUE(field.layer(3).children().empty());
-    EXPECT_TRUE(field.effect_layer().children().empty());
+    EXPECT_TRUE(field.layers().layer(3).children().empty());
+    EXPECT_TRUE(field.layers().effect_layer().children().empty());
 
     field.select_powerup(Powerup::fireball);
-    ASSERT_EQ(field.mode(), GameMode::fireball);
+    ASSERT_EQ(field.aim().mode(), GameMode::fireball);
     bool pressed = true;
     EXPECT_NO_THROW(pressed = field.on_press({400, 300}));
     EXPECT_FALSE(pressed) << "no fireball to place";
-    EXPECT_EQ(field.placed_item(), nullptr);
+    EXPECT_EQ(field.aim().placed(), nullptr);
 
     field.select_powerup(Powerup::bolt);
     EXPECT_NO_THROW(field.on_press({400, 300}));

@@ -87,7 +87,7 @@ struct PieceField
     {
         if (!field.on_press(from))
             return false;
-        field.set_aim_point(to);
+        field.aim().set_aim_point(to);
         field.update_aim_point();
         field.launch();
         return true;

@@ -159,7 +159,7 @@ float distance(const kq::Vector2<float>& a, const kq::Vector2<float>& b)
 // no piece there.
 bool under_cloud(const kq::Field& field, const kq::Vector2<float>& point)
 {
-    for (const kq::SharedPtr<kq::Item>& item : field.items()) {
+    for (const kq::SharedPtr<kq::Item>& item : field.items().items()) {
         if (!dynamic_cast<const kq::Cloud*>(item.get()) && !dynamic_cast<const kq::WhiteCloud*>(item.get()))
             continue;
         if (item->opacity() < 0.5f)
@@ -177,7 +177,7 @@ bool under_cloud(const kq::Field& field, const kq::Vector2<float>& point)
 bool shoot(kq::Field& field, std::mt19937& generator, float aim_error)
 {
     std::map<int, std::vector<kq::Vector2<float>>> groups;
-    for (const auto& [group, piece] : field.pieces())
+    for (const auto& [group, piece] : field.items().pieces())
         if (!under_cloud(field, piece->position()))
             groups[group].push_back(piece->position());
     std::vector<std::pair<int, int>> by_size;  // (size, group), largest first
@@ -203,7 +203,7 @@ bool shoot(kq::Field& field, std::mt19937& generator, float aim_error)
             }
             const float angle = std::atan2(to.y - from.y, to.x - from.x) + stray(generator);
             const float length = pull(generator);
-            field.set_aim_point({from.x - std::cos(angle) * length, from.y - std::sin(angle) * length});
+            field.aim().set_aim_point({from.x - std::cos(angle) * length, from.y - std::sin(angle) * length});
             field.update_aim_point();
             field.launch();
             return true;
@@ -232,7 +232,7 @@ Result play(const std::string& mission, unsigned seed, const Options& options)
     field.read_skin(kq::SkinPath(mission));
     field.world().step(5.0f, 500);
     Result result;
-    int low_meter = field.meter();
+    int low_meter = field.meter().value();
     // Field time since the field last settled, and since the bot last found nothing to take.
     int quiet = 0;
     int idle = 0;
@@ -242,10 +242,10 @@ Result play(const std::string& mission, unsigned seed, const Options& options)
     const int wait_ms = 400 + options.think_ms;
     // Field time the bot waits for something to take before it gives up.
     const int max_idle_ms = 30000;
-    while (field.game_state() == kq::GameState::running && field.field_time() < limit) {
+    while (field.game_state() == kq::GameState::running && field.clock().time() < limit) {
         step(field, clock);
-        low_meter = std::min(low_meter, field.meter());
-        quiet = field.chain_state() == kq::ChainState::turn_pending || field.shot_in_flight() ? 0 : quiet + 20;
+        low_meter = std::min(low_meter, field.meter().value());
+        quiet = field.chain_state() == kq::ChainState::turn_pending || field.chains().shot_in_flight() ? 0 : quiet + 20;
         if (quiet < wait_ms)
             continue;
         if (result.shots >= options.shots)
@@ -264,8 +264,8 @@ Result play(const std::string& mission, unsigned seed, const Options& options)
     for (int t = 0; t < 3000 && field.game_state() == kq::GameState::running; t += 20)
         step(field, clock);
     result.outcome = field.game_state();
-    result.score = field.progress();
-    result.time = field.field_time();
+    result.score = field.meter().progress();
+    result.time = field.clock().time();
     result.low_meter = low_meter / 1000;
     return result;
 }

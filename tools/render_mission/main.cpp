@@ -187,14 +187,14 @@ void shoot(kq::Field& field, const Options& options)
         press = {s[0], s[1]};
         aim = {s[2], s[3]};
     } else {
-        if (field.pieces().empty())
+        if (field.items().pieces().empty())
             throw std::runtime_error("the mission has no piece to shoot");
-        press = field.pieces().begin()->second->position();
+        press = field.items().pieces().begin()->second->position();
         aim = {press.x - 100.0f, press.y};
     }
     if (!field.on_press(press))
         throw std::runtime_error("no piece to take at the shot's point");
-    field.set_aim_point(aim);
+    field.aim().set_aim_point(aim);
     field.update_aim_point();
     field.launch();
 }

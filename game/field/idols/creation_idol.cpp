@@ -90,7 +90,7 @@ void CreationIdol::update(int /*elapsed*/)
 {
     m_field->game().show_tip(StrCache("idol_creation"), Vector2<int>{-1, -1});
     TimeStamp field_clock;
-    field_clock.time = m_field->field_time();
+    field_clock.time = m_field->clock().time();
     for (Slot& slot : m_slots)
         slot.back.tick(field_clock);
 }
@@ -114,10 +114,10 @@ void CreationIdol::update_mood()
 {
     if (m_mood_locked)
         return;
-    if (m_field->single_group_left() && m_production_turns > 0) {
+    if (m_field->items().single_group_left() && m_production_turns > 0) {
         m_field->add_powerup(Powerup::hand, m_production_count, true);
         lock_good_mood();
-    } else if (int(m_field->pieces().size()) >= m_max_count) {
+    } else if (int(m_field->items().pieces().size()) >= m_max_count) {
         set_mood(IdolMood::bad);
     } else {
         set_mood(IdolMood::normal);
@@ -175,13 +175,13 @@ void CreationIdol::show_in_slot(Slot& slot, const CreatableKind& kind, const Vec
 
 void CreationIdol::listen()
 {
-    m_field->on_items_changed().connect([this] { refresh(); }, this);
+    m_field->signals().on_items_changed().connect([this] { refresh(); }, this);
 }
 
 void CreationIdol::stop_listening()
 {
     if (m_field)
-        m_field->on_items_changed().disconnect(this);
+        m_field->signals().on_items_changed().disconnect(this);
 }
 
 }

@@ -83,8 +83,8 @@ void shape_particles(EmitterSprite& emitter, float period, float from, float to)
 FireIdol::~FireIdol()
 {
     if (m_field) {
-        m_field->on_turn_step().disconnect(this);
-        m_field->on_shot_scored().disconnect(this);
+        m_field->signals().on_turn_step().disconnect(this);
+        m_field->signals().on_shot_scored().disconnect(this);
     }
 }
 
@@ -107,9 +107,9 @@ void FireIdol::read_skin(const SkinPath& path)
 
 void FireIdol::attached()
 {
-    m_field->on_turn_step().connect([this] { on_turn_step(); }, this);
-    m_field->on_shot_scored().connect([this] { on_shot_scored(); }, this);
-    Sprite& layer = m_field->effect_layer();
+    m_field->signals().on_turn_step().connect([this] { on_turn_step(); }, this);
+    m_field->signals().on_shot_scored().connect([this] { on_shot_scored(); }, this);
+    Sprite& layer = m_field->layers().effect_layer();
     for (const SharedPtr<EmitterSprite>* emitter : {&m_left_fire, &m_left_smoke, &m_right_fire, &m_right_smoke}) {
         layer.add_child(SharedPtr<Sprite>(*emitter));
         if (*emitter)
@@ -170,9 +170,9 @@ void FireIdol::update_smoke(EmitterSprite* emitter)
 void FireIdol::choose_target()
 {
     m_target_gen = -1;
-    if (m_mood == IdolMood::good || m_field->pieces().empty())
+    if (m_mood == IdolMood::good || m_field->items().pieces().empty())
         return;
-    const std::multimap<int, Item*>& pieces = m_field->pieces();
+    const std::multimap<int, Item*>& pieces = m_field->items().pieces();
     std::vector<Vimu*> candidates;
     for (const auto& [gen, item] : pieces) {
         auto* piece = dynamic_cast<Vimu*>(item);
@@ -195,7 +195,7 @@ void FireIdol::choose_target()
 
 void FireIdol::on_shot_scored()
 {
-    const Item* last = m_field->last_piece();
+    const Item* last = m_field->chains().last_piece();
     if (last && last->gen() == m_target_gen) {
         change_fire(+1);
         choose_target();
@@ -230,7 +230,7 @@ void FireIdol::mood_changed(IdolMood old_mood, IdolMood new_mood)
 void FireIdol::update(int elapsed)
 {
     m_field->game().show_tip(StrCache("idol_fire"), Vector2<int>{-1, -1});
-    if (m_target_gen == -1 || m_field->pieces().count(m_target_gen) < 2)
+    if (m_target_gen == -1 || m_field->items().pieces().count(m_target_gen) < 2)
         choose_target();
     const float step = float(elapsed) * glow_speed;
     for (auto& [gen, colour] : m_glows) {
@@ -238,7 +238,7 @@ void FireIdol::update(int elapsed)
         colour.a = std::clamp(alpha, 0.0f, 1.0f);
     }
     TimeStamp field_clock;
-    field_clock.time = m_field->field_time();
+    field_clock.time = m_field->clock().time();
     m_galo.tick(field_clock);
 }
 

@@ -20,7 +20,7 @@ void Idol::mood_changed(IdolMood, IdolMood new_mood)
 {
     // A rainbow shown once stays where it is.
     if (new_mood == IdolMood::good && m_rainbow && !m_rainbow->parent() && m_field)
-        m_field->effect_layer().add_child(SharedPtr<Sprite>(m_rainbow));
+        m_field->layers().effect_layer().add_child(SharedPtr<Sprite>(m_rainbow));
 }
 
 void Idol::draw(Artist& artist)

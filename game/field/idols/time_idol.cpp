@@ -11,7 +11,7 @@ namespace kq {
 TimeIdol::~TimeIdol()
 {
     if (m_field)
-        m_field->on_meter_changed().disconnect(this);
+        m_field->signals().on_meter_changed().disconnect(this);
 }
 
 void TimeIdol::read_skin(const SkinPath& path)
@@ -22,7 +22,7 @@ void TimeIdol::read_skin(const SkinPath& path)
 
 void TimeIdol::attached()
 {
-    m_field->on_meter_changed().connect([this] { on_meter_changed(); }, this);
+    m_field->signals().on_meter_changed().connect([this] { on_meter_changed(); }, this);
 }
 
 void TimeIdol::mood_changed(IdolMood old_mood, IdolMood new_mood)
@@ -35,19 +35,19 @@ void TimeIdol::mood_changed(IdolMood old_mood, IdolMood new_mood)
 int TimeIdol::drain_rate() const
 {
     const int difficulty = std::clamp(m_field->game().difficulty(), 0, 2);
-    return m_field->time_difficulty()[std::size_t(difficulty)];
+    return m_field->level().time_difficulty[std::size_t(difficulty)];
 }
 
 bool TimeIdol::drain_eased() const
 {
-    return m_field->game().eased_drain() && m_field->danger_mode() != DangerMode::none;
+    return m_field->game().eased_drain() && m_field->meter().danger() != DangerMode::none;
 }
 
 void TimeIdol::update(int elapsed)
 {
     m_field->game().show_tip(StrCache("idol_time"), Vector2<int>{-1, -1});
     if (m_mood == IdolMood::good || m_field->game_state() != GameState::running ||
-        m_field->mode() == GameMode::strikes)
+        m_field->aim().mode() == GameMode::strikes)
         return;
     std::int64_t drain = std::int64_t(drain_rate()) * elapsed * 14 / 100;
     if (drain_eased())
@@ -57,14 +57,14 @@ void TimeIdol::update(int elapsed)
 
 void TimeIdol::on_meter_changed()
 {
-    if (!m_mood_locked && m_mood != IdolMood::good && m_field->meter() >= m_field->max_meter())
+    if (!m_mood_locked && m_mood != IdolMood::good && m_field->meter().value() >= m_field->meter().maximum())
         lock_good_mood();
 }
 
 void TimeIdol::draw(Artist& artist)
 {
     Idol::draw(artist);
-    if (drain_eased() || m_field->mode() == GameMode::strikes || m_mood == IdolMood::good ||
+    if (drain_eased() || m_field->aim().mode() == GameMode::strikes || m_mood == IdolMood::good ||
         drain_rate() <= 0)
         m_freeze.render(artist);
 }

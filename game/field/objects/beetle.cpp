@@ -50,7 +50,7 @@ void Beetle::update(int dt)
     Item::update(dt);
     if (!m_body || !m_field)
         return;
-    const int now = m_field->field_time();
+    const int now = m_field->clock().time();
     if (m_state == turning && now > m_turn_end) {
         m_state = walking;
         m_speed = m_movement_speed;

@@ -22,7 +22,7 @@ void Charge::update(int dt)
         return;
     Vimu* holder = on_field(m_holder.get());
     if (!holder) {
-        Vimu* piece = on_field(dynamic_cast<Vimu*>(m_field->last_piece()));
+        Vimu* piece = on_field(dynamic_cast<Vimu*>(m_field->chains().last_piece()));
         if (piece && Vector2<float>::distance(piece->position(), position()) < capture_distance)
             holder = piece;
     } else if (!holder->is_struck()) {

@@ -34,7 +34,7 @@ Vector2<float> Cloud::scale() const
     const Vector2<float> s = Item::scale();
     if (!m_field)
         return s;
-    const float breath = 0.02f * std::sin(0.002f * float(m_field->field_time()));
+    const float breath = 0.02f * std::sin(0.002f * float(m_field->clock().time()));
     return {s.x * (1.0f + breath), s.y * (1.0f - breath)};
 }
 
@@ -43,7 +43,7 @@ float Cloud::opacity() const
     const float o = Item::opacity();
     if (m_fade_start == -1 || !m_field)
         return o;
-    const float faded = std::clamp(float(m_field->field_time() - m_fade_start) * 0.0005f, 0.0f, 1.0f);
+    const float faded = std::clamp(float(m_field->clock().time() - m_fade_start) * 0.0005f, 0.0f, 1.0f);
     return o * (1.0f - faded);
 }
 
@@ -61,7 +61,7 @@ void Cloud::build_body(const ItemPlacement& placement)
 
 void Cloud::pick_target()
 {
-    const auto& pieces = m_field->pieces();
+    const auto& pieces = m_field->items().pieces();
     if (pieces.empty())
         return;
     const Vector2<float> centre = position();
@@ -95,7 +95,7 @@ void Cloud::on_turn_end()
     Item::on_turn_end();
     ++m_turns_lived;
     if (m_turns_lived >= m_life && m_fade_start == -1)
-        m_fade_start = m_field->field_time();
+        m_fade_start = m_field->clock().time();
     pick_target();
 }
 
@@ -104,7 +104,7 @@ void Cloud::update(int dt)
     Item::update(dt);
     if (!m_body)
         return;
-    if (m_fade_start != -1 && m_fade_start + fade_time < m_field->field_time()) {
+    if (m_fade_start != -1 && m_fade_start + fade_time < m_field->clock().time()) {
         remove();
         return;
     }

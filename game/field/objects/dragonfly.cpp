@@ -59,7 +59,7 @@ void Dragonfly::build_body(const ItemPlacement& placement)
 void Dragonfly::on_turn_end()
 {
     Item::on_turn_end();
-    if (m_field && m_field->turn_count() % m_job_period == 0)
+    if (m_field && m_field->clock().turn_count() % m_job_period == 0)
         ++m_jobs;
 }
 
@@ -83,7 +83,7 @@ void Dragonfly::update(int dt)
         // The step may end its own action: it runs from a copy.
         const Step step = m_step;
         step(*this, dt);
-    } else if (m_jobs > 0 && int(m_field->pieces().size()) >= min_pieces) {
+    } else if (m_jobs > 0 && int(m_field->items().pieces().size()) >= min_pieces) {
         if (!hunt())
             wander(true);
     } else {
@@ -128,7 +128,7 @@ void Dragonfly::animate()
     if (m_animation.empty())
         return;
     const int frames = int(m_animation.size());
-    set_frame(m_animation[std::size_t(m_field->field_time() / frame_time % frames)]);
+    set_frame(m_animation[std::size_t(m_field->clock().time() / frame_time % frames)]);
 }
 
 void Dragonfly::fly_to(const Vector2<float>& target, float height, Action arrival, Condition keep_going)
@@ -189,21 +189,21 @@ void Dragonfly::wander(bool hungry)
 
 void Dragonfly::idle_wait()
 {
-    const int until = m_field->field_time() + idle_time;
+    const int until = m_field->clock().time() + idle_time;
     m_step = [](Dragonfly&, int) {};
     m_on_arrival = rest;
-    m_keep_going = [until](const Dragonfly& self) { return self.m_field->field_time() < until; };
+    m_keep_going = [until](const Dragonfly& self) { return self.m_field->clock().time() < until; };
 }
 
 bool Dragonfly::may_wander(bool hungry) const
 {
-    return hungry || m_jobs <= 0 || int(m_field->pieces().size()) < min_pieces;
+    return hungry || m_jobs <= 0 || int(m_field->items().pieces().size()) < min_pieces;
 }
 
 bool Dragonfly::hunt()
 {
     std::vector<Vimu*> candidates;
-    m_field->for_each_piece([this, &candidates](Item* item) {
+    m_field->items().for_each_piece([this, &candidates](Item* item) {
         auto* piece = dynamic_cast<Vimu*>(item);
         if (piece && is_catchable(*piece))
             candidates.push_back(piece);
@@ -221,7 +221,7 @@ bool Dragonfly::hunt()
 bool Dragonfly::is_catchable(const Vimu& piece) const
 {
     if (!piece.is_launchable() || !piece.has_group() || piece.is_off_ground() ||
-        m_field->is_under_awning(piece.position()))
+        m_field->items().is_under_awning(piece.position()))
         return false;
     const Vimu* kin = nearest_kin(piece);
     return kin && Vector2<float>::distance(piece.position(), kin->position()) >= isolation_distance;
@@ -231,11 +231,11 @@ Vimu* Dragonfly::nearest_kin(const Vimu& piece) const
 {
     Vimu* nearest = nullptr;
     float best = no_kin_distance;
-    const auto [first, last] = m_field->pieces().equal_range(piece.gen());
+    const auto [first, last] = m_field->items().pieces().equal_range(piece.gen());
     for (auto entry = first; entry != last; ++entry) {
         auto* kin = dynamic_cast<Vimu*>(entry->second);
         if (!kin || kin == &piece || !kin->is_launchable() || !kin->has_group() ||
-            m_field->is_under_awning(kin->position()))
+            m_field->items().is_under_awning(kin->position()))
             continue;
         const float distance = Vector2<float>::distance(piece.position(), kin->position());
         if (distance < best) {
@@ -272,9 +272,9 @@ Vector2<float> Dragonfly::drop_point(const Vector2<float>& centre) const
     for (int i = 0; i < drop_tries; ++i) {
         a += drop_step;
         p = around(centre, drop_radius, a);
-        if (m_field->is_under_awning(p))
+        if (m_field->items().is_under_awning(p))
             continue;
-        const Item* there = m_field->item_at(p);
+        const Item* there = m_field->items().item_at(p);
         if (!there || there->mass() > 0.0f)
             return p;
     }

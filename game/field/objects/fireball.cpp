@@ -26,13 +26,13 @@ void Fireball::build_body(const ItemPlacement& placement)
 {
     Item::build_body(placement);
     if (m_fire)
-        m_field->effect_layer().add_child(m_fire);
+        m_field->layers().effect_layer().add_child(m_fire);
 }
 
 void Fireball::destroy_body()
 {
-    if (m_fire && m_field && m_fire->parent() == &m_field->effect_layer())
-        m_field->effect_layer().remove_child(m_fire.get());
+    if (m_fire && m_field && m_fire->parent() == &m_field->layers().effect_layer())
+        m_field->layers().effect_layer().remove_child(m_fire.get());
     Item::destroy_body();
 }
 
@@ -41,7 +41,7 @@ void Fireball::draw(int pass, Artist& artist)
     Item::draw(pass, artist);
     if (pass != 1 || !m_body)
         return;
-    const float t = float(m_field->field_time()) * 0.0005f;
+    const float t = float(m_field->clock().time()) * 0.0005f;
     m_halo.set_position(body_position());
     m_halo.set_rotation(t);
     m_halo.render(artist);
@@ -64,7 +64,7 @@ void Fireball::burn(int dt)
 {
     const Vector2<float> centre = position();
     std::vector<Vimu*> victims;
-    m_field->for_each_piece([&](Item* item) {
+    m_field->items().for_each_piece([&](Item* item) {
         auto* piece = dynamic_cast<Vimu*>(item);
         if (!piece || piece->has_exploded() || !piece->body())
             return;

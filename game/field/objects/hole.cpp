@@ -35,7 +35,7 @@ void Hole::update(int dt)
     Item::update(dt);
     if (!m_body)
         return;
-    m_field->for_each_item([this](Item* item) { swallow(*item); });
+    m_field->items().for_each_item([this](Item* item) { swallow(*item); });
 }
 
 bool Hole::holds(const Item& item, const Vector2<float>& inner) const

@@ -188,7 +188,7 @@ void Item::build_body(const ItemPlacement& placement)
     m_body->set_mass_from_shapes();
     m_body->set_xform(to_metres(placement.position), placement.angle);
     if (m_awning)
-        m_field->add_awning(this);
+        m_field->items().add_awning(this);
 }
 
 void Item::add_shapes(float hx, float hy)
@@ -262,7 +262,7 @@ void Item::destroy_body()
         return;
     flush_captions();
     if (m_awning && m_field)
-        m_field->remove_awning(this);
+        m_field->items().remove_awning(this);
     m_body->world().destroy_body(m_body);
     m_body = nullptr;
 }
@@ -282,7 +282,7 @@ void Item::set_height(float height)
         }
         m_body->set_xform(m_body->position(), m_body->angle());
         if (m_field)
-            m_field->on_item_height_changed(*this);
+            m_field->items().on_item_height_changed(*this);
     }
     const float s = 1.0f + (height - m_zero_height) * 0.1f;
     m_scale = {s, s};
@@ -406,9 +406,9 @@ void Item::update(int dt)
 
 void Item::apply_ground_friction(float t)
 {
-    if (!m_body || m_body->mass() <= 0.0f || is_zero(m_friction) || m_field->has_initial_bonus(Bonus::slipperiness))
+    if (!m_body || m_body->mass() <= 0.0f || is_zero(m_friction) || m_field->bonuses().has_initial_bonus(Bonus::slipperiness))
         return;
-    const float f = m_field->friction_coefficient() * m_friction * m_body->mass();
+    const float f = m_field->level().friction_coefficient * m_friction * m_body->mass();
     const Vector2<float> v = velocity();
     if (v.x * v.x + v.y * v.y < 9.0f)
         m_body->set_linear_velocity(b2Vec2(0.0f, 0.0f));
@@ -485,7 +485,7 @@ void Item::on_contact(Item& other, const ContactInfo& info)
     // Of two items of one priority the one later in address order plays, so a hit rings once.
     if (m_tinkling_priority == other.m_tinkling_priority && !std::less<const Item*>()(&other, this))
         return;
-    const int now = m_field->field_time();
+    const int now = m_field->clock().time();
     if (m_next_tinkling_time >= now)
         return;
     const float strength = info.normal_impulse + info.tangent_impulse;
@@ -519,13 +519,13 @@ void Item::flush_captions()
         const Vector2<float> one = texts.front()->size();
         const float count = float(texts.size());
         const Vector2<float> middle{centre.x, centre.y - (count + 1.0f) * one.y / 2.0f};
-        const Vector2<float> kept = m_field->text_position(middle, {one.x, count * one.y});
+        const Vector2<float> kept = m_field->layers().text_position(middle, {one.x, count * one.y});
         Vector2<float> p{kept.x, kept.y + (count + 1.0f) * one.y / 2.0f};
         for (TextSprite* sprite : texts) {
             p.y -= sprite->size().y;
             sprite->set_position(p);
             sprite->center_pivot();
-            m_field->effect_layer().add_child(SharedPtr<Sprite>(sprite));
+            m_field->layers().effect_layer().add_child(SharedPtr<Sprite>(sprite));
         }
     }
     if (m_points > 0)

@@ -114,10 +114,10 @@ void Item::draw(int pass, Artist& artist)
 Vector2<float> Item::shadow_offset() const
 {
     const float d = m_height * 5.0f + m_shadow_shift;
-    if (!m_field || !m_field->is_dark())
+    if (!m_field || !m_field->level().dark)
         return {d, d};
     // On a dark field the shadow falls away from the light, longer the farther the item is.
-    const Vector2<int> light = m_field->light_point();
+    const Vector2<int> light = m_field->meter().light_point();
     Vector2<float> v = (position() - Vector2<float>{float(light.x), float(light.y)}) * 0.01f;
     if (v.length() > 1.0f)
         v = v.with_length(1.0f);

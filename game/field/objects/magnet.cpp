@@ -67,7 +67,7 @@ void Magnet::lay_force_sprite(int index)
         shift->set_end_value(Vector2<float>{12.0f * std::cos(a - pi), 12.0f * std::sin(a - pi)});
         shift->set_variation(0.0f);
     }
-    m_field->layer(0).add_child(held);
+    m_field->layers().layer(0).add_child(held);
 }
 
 Vector2<float> Magnet::pull_force(const Vector2<float>& v) const
@@ -83,7 +83,7 @@ void Magnet::update(int dt)
     Item::update(dt);
     if (!m_body)
         return;
-    m_field->for_each_item([this](Item* item) { pull(*item); });
+    m_field->items().for_each_item([this](Item* item) { pull(*item); });
 }
 
 void Magnet::pull(Item& item)

@@ -27,7 +27,7 @@ void Rocket::do_activate()
     Item::do_activate();
     m_ignited = true;
     if (m_fire && m_field)
-        m_field->effect_layer().add_child(m_fire);
+        m_field->layers().effect_layer().add_child(m_fire);
 }
 
 void Rocket::update(int dt)
@@ -66,7 +66,7 @@ void Rocket::explode()
 {
     const Vector2<float> p = body_position();
     m_field->spawn_effect(SkinPath("effects.rocket_explode"), p, Color{1.0f, 1.0f, 1.0f, 1.0f});
-    m_field->for_each_item([this](Item* item) { blast_piece(*item, blast_radius); });
+    m_field->items().for_each_item([this](Item* item) { blast_piece(*item, blast_radius); });
     m_field->shock_wave(p, blast_strength);
     remove();
 }

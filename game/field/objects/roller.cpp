@@ -114,7 +114,7 @@ void Roller::build_body(const ItemPlacement& placement)
     Item::build_body(placement);
     if (!m_body)
         return;
-    m_field->on_piece_dying().connect([this](Item* piece) { on_piece_removed(piece); }, this);
+    m_field->signals().on_piece_dying().connect([this](Item* piece) { on_piece_removed(piece); }, this);
     if (!m_path || m_path->empty())
         return;
     for (const RollerMember& member : m_members) {
@@ -127,7 +127,7 @@ void Roller::build_body(const ItemPlacement& placement)
 void Roller::destroy_body()
 {
     if (m_field)
-        m_field->on_piece_dying().disconnect(this);
+        m_field->signals().on_piece_dying().disconnect(this);
     Item::destroy_body();
 }
 

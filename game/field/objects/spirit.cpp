@@ -65,7 +65,7 @@ void Spirit::build_body(const ItemPlacement& placement)
 {
     Item::build_body(placement);
     if (m_emitter)
-        m_field->layer(0).add_child(m_emitter);
+        m_field->layers().layer(0).add_child(m_emitter);
     if (!m_body)
         return;
     const float a = random_float(2.0f * std::numbers::pi_v<float>);
@@ -92,7 +92,7 @@ void Spirit::update(int dt)
     }
     drift(dt);
     count_down_turn(dt);
-    if (m_field->pieces().count(m_gen) == 0)
+    if (m_field->items().pieces().count(m_gen) == 0)
         remove();
 }
 

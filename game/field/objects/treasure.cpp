@@ -59,7 +59,7 @@ void Treasure::update(int dt)
     Item::update(dt);
     if (!m_body)
         return;
-    const int now = m_field->field_time();
+    const int now = m_field->clock().time();
     const float angle = sway_angle(now);
     set_angle(angle);
 
@@ -77,7 +77,7 @@ void Treasure::update(int dt)
 Item* Treasure::taker() const
 {
     const Vector2<float> centre = body_position();
-    for (Item* piece : m_field->burning_pieces()) {
+    for (Item* piece : m_field->chains().burning()) {
         if (!piece->body())
             continue;
         const float d = Vector2<float>::distance(centre, piece->body_position());
@@ -99,7 +99,7 @@ void Treasure::be_taken()
             sprite->set_position(body_position());
             sprite->set_rotation(random_float(two_pi));
             sprite->set_color(m_colour);
-            m_field->effect_layer().add_child(held);
+            m_field->layers().effect_layer().add_child(held);
         }
     }
     remove();
@@ -108,7 +108,7 @@ void Treasure::be_taken()
 void Treasure::on_turn_end()
 {
     Item::on_turn_end();
-    if (m_dead || m_expiry_turn < 0 || m_expiry_turn >= m_field->turn_count())
+    if (m_dead || m_expiry_turn < 0 || m_expiry_turn >= m_field->clock().turn_count())
         return;
     Color colour{m_colour.r * 4.0f, m_colour.g * 4.0f, m_colour.b * 4.0f, m_colour.a};
     colour.saturate();

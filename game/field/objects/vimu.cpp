@@ -89,7 +89,7 @@ bool Vimu::same_group(const Item& piece) const
     const bool any_gen = carries(Bonus::any_activator) || (other && other->carries(Bonus::any_activator));
     if (!piece.has_group() || (!any_gen && piece.gen() != gen()))
         return false;
-    if (m_ignited || m_struck || (m_field && m_field->all_burning()))
+    if (m_ignited || m_struck || (m_field && m_field->chains().all_burning()))
         return true;
     return other && (other->m_ignited || other->m_struck);
 }
@@ -100,7 +100,7 @@ void Vimu::build_body(const ItemPlacement& placement)
     if (!m_body)
         return;
     if (is_plain())
-        set_bonus(m_field->next_bonus());
+        set_bonus(m_field->bonuses().next_bonus());
     m_field->on_piece_built(*this);
 }
 
@@ -133,7 +133,7 @@ void Vimu::on_turn_end()
         m_bonus = -1;
         if (m_field) {
             m_bonus_turns = 0;
-            m_bonus_time = m_field->field_time();
+            m_bonus_time = m_field->clock().time();
         }
     }
     if (m_fuse_end == -1)
@@ -154,7 +154,7 @@ void Vimu::update(int dt)
         follow_with_emitter();
     if (m_fuse_end != -1) {
         tremble();
-        if (m_field->field_time() >= m_fuse_end)
+        if (m_field->clock().time() >= m_fuse_end)
             explode();
     }
     if (!m_body)
@@ -184,7 +184,7 @@ void Vimu::draw(int pass, Artist& artist)
     draw_bonus(artist);
     if (!m_fire_idol_known) {
         m_fire_idol_known = true;
-        for (const SharedPtr<Idol>& idol : m_field->idols()) {
+        for (const SharedPtr<Idol>& idol : m_field->items().idols()) {
             m_fire_idol = dynamic_cast<FireIdol*>(idol.get());
             if (m_fire_idol)
                 break;
@@ -198,7 +198,7 @@ void Vimu::draw_bonus(Artist& artist)
 {
     if (m_bonus == -1)
         return;
-    BonusSettings* settings = m_field->bonus_settings(Bonus(m_bonus));
+    BonusSettings* settings = m_field->bonuses().bonus_settings(Bonus(m_bonus));
     if (!settings)
         return;
     ImageSprite& sprite = settings->sprite_on_vimu;
@@ -209,7 +209,7 @@ void Vimu::draw_bonus(Artist& artist)
     const Color white{1.0f, 1.0f, 1.0f, 1.0f};
     Color colour = white;
     if (settings->twinkling) {
-        const float s = (std::sin(float(m_field->field_time() - m_bonus_time) * 0.0025f) + 1.0f) * 0.5f;
+        const float s = (std::sin(float(m_field->clock().time() - m_bonus_time) * 0.0025f) + 1.0f) * 0.5f;
         colour = white + (Color{0.7f, 0.7f, 0.7f, 0.8f} - white) * s;
     }
     sprite.set_color(colour);
@@ -218,7 +218,7 @@ void Vimu::draw_bonus(Artist& artist)
 
 void Vimu::tremble()
 {
-    const float t = float(m_field->field_time() - m_fuse_start) * 0.001f;
+    const float t = float(m_field->clock().time() - m_fuse_start) * 0.001f;
     switch (m_tremble_type) {
     case TrembleType::scale: {
         const float k = carries(Bonus::any_activator) ? 54.0f : 24.0f;
@@ -271,13 +271,13 @@ void Vimu::burst()
     m_score += m_cost;
     if (m_field->game().extra_points())
         m_score += 5;
-    m_field->add_shake(0.5f);
+    m_field->shake().add(0.5f);
     if (!m_body)
         return;
     const Vector2<float> p = body_position();
-    if (const BonusSettings* settings = m_bonus == -1 ? nullptr : m_field->bonus_settings(Bonus(m_bonus))) {
+    if (const BonusSettings* settings = m_bonus == -1 ? nullptr : m_field->bonuses().bonus_settings(Bonus(m_bonus))) {
         if (settings->life_time_on_field > 0)
-            m_field->add_bonus_count(Bonus(m_bonus), settings->life_time_on_field);
+            m_field->bonuses().add_bonus_count(Bonus(m_bonus), settings->life_time_on_field);
         const int extra = fire_bonus(*settings, p);
         add_points(extra, ItemCaption{settings->name, label_colour});
     }
@@ -285,7 +285,7 @@ void Vimu::burst()
         explosion->set_position(p);
         if (!(explosion->color() == m_color))
             explosion->set_color(m_color);
-        m_field->top_layer().add_child(SharedPtr<Sprite>(explosion));
+        m_field->layers().top_layer().add_child(SharedPtr<Sprite>(explosion));
     }
 }
 
@@ -323,7 +323,7 @@ int Vimu::fire_bonus(const BonusSettings& settings, const Vector2<float>& p)
 void Vimu::send_splinter(const Vector2<float>& p)
 {
     std::vector<Vimu*> kin;
-    m_field->for_each_piece([this, &kin](Item* item) {
+    m_field->items().for_each_piece([this, &kin](Item* item) {
         auto* piece = dynamic_cast<Vimu*>(item);
         if (piece && piece != this && piece->gen() == gen())
             kin.push_back(piece);
@@ -344,14 +344,14 @@ void Vimu::send_splinter(const Vector2<float>& p)
     effect->set_color(colour);
     if (EmitterSprite* sparks = first_emitter(*effect))
         tint_particles(*sparks, colour);
-    m_field->top_layer().add_child(SharedPtr<Sprite>(effect));
+    m_field->layers().top_layer().add_child(SharedPtr<Sprite>(effect));
 }
 
 void Vimu::shock_wave(int radius, const Vector2<float>& p)
 {
     m_field->spawn_effect(SkinPath("effects.shock_wave"), p, m_color);
     const float reach2 = float(radius) * float(radius);
-    m_field->for_each_item([&p, reach2](Item* item) {
+    m_field->items().for_each_item([&p, reach2](Item* item) {
         auto* piece = dynamic_cast<Vimu*>(item);
         if (!piece || piece->gen() == -1 || !piece->body())
             return;
@@ -363,7 +363,7 @@ void Vimu::shock_wave(int radius, const Vector2<float>& p)
 
 void Vimu::release_spirits(int count, const Vector2<float>& p)
 {
-    if (m_field->pieces().count(gen()) == 0)
+    if (m_field->items().pieces().count(gen()) == 0)
         return;
     const SkinPath path = SkinPath("items") + ("spirit" + std::to_string(gen())).c_str();
     for (int i = 0; i < count; ++i)
@@ -375,7 +375,7 @@ void Vimu::ignite(Item* cause)
 {
     if (m_fuse_end != -1 || m_exploded || !m_field)
         return;
-    m_fuse_start = m_field->field_time();
+    m_fuse_start = m_field->clock().time();
     m_fuse_end = m_fuse_start + fuse_time;
     m_ignited = true;
     start_dying(cause);
@@ -396,7 +396,7 @@ void Vimu::explode()
     set_burning(false);
     show_bonus_tip();
     if (m_field)
-        m_field->on_piece_exploded().emit(this);
+        m_field->signals().on_piece_exploded().emit(this);
 }
 
 void Vimu::set_burning(bool on)
@@ -404,11 +404,11 @@ void Vimu::set_burning(bool on)
     if (on == m_burning || !m_field)
         return;
     if (on) {
-        m_field->add_burning(*this);
+        m_field->chains().add_burning(*this);
         if (m_burn_emitter && m_field->game().effects_on())
-            m_field->effect_layer().add_child(m_burn_emitter);
+            m_field->layers().effect_layer().add_child(m_burn_emitter);
     } else {
-        m_field->remove_burning(*this);
+        m_field->chains().remove_burning(*this);
         if (m_burn_emitter)
             if (Sprite* parent = m_burn_emitter->parent_sprite())
                 parent->remove_child(m_burn_emitter.get());
@@ -427,14 +427,14 @@ void Vimu::set_bonus(int bonus)
     m_bonus = bonus;
     if (!m_field)
         return;
-    const BonusSettings* settings = bonus == -1 ? nullptr : m_field->bonus_settings(Bonus(bonus));
+    const BonusSettings* settings = bonus == -1 ? nullptr : m_field->bonuses().bonus_settings(Bonus(bonus));
     m_bonus_turns = settings ? settings->life_time_on_vimu : 0;
-    m_bonus_time = m_field->field_time();
+    m_bonus_time = m_field->clock().time();
 }
 
 bool Vimu::is_burning() const
 {
-    return m_ignited || m_struck || (m_field && m_field->all_burning());
+    return m_ignited || m_struck || (m_field && m_field->chains().all_burning());
 }
 
 void Vimu::release_score()
@@ -450,7 +450,7 @@ void Vimu::release_score()
 void Vimu::send_dust()
 {
     const Vector2<float> p = body_position();
-    const Vector2<float> d = m_field->dust_target(p) - p;
+    const Vector2<float> d = m_field->meter().dust_target(p) - p;
     const float distance = d.length();
     Sprite* dust = clone_described(SkinPath("effects.magic_dust"));
     if (!dust)
@@ -469,7 +469,7 @@ void Vimu::send_dust()
         tint_particles(*sparks, m_color);
         sparks->set_emission(float(m_score) * 0.5f);
     }
-    m_field->top_layer().add_child(SharedPtr<Sprite>(dust));
+    m_field->layers().top_layer().add_child(SharedPtr<Sprite>(dust));
 }
 
 }

@@ -79,14 +79,14 @@ void Whirlwind::update(int dt)
     Item::update(dt);
     if (!m_body)
         return;
-    set_position(wander_point(m_field->field_time()));
+    set_position(wander_point(m_field->clock().time()));
 
     const float turn = float(dt) * m_omega * 0.001f;
     m_spin_angle = wrapped_angle(m_spin_angle + turn);
     m_centre_angle = wrapped_angle(m_centre_angle + 4.0f * turn);
 
     const Vector2<float> centre = body_position();
-    m_field->for_each_item([this, &centre](Item* item) { swirl(*item, centre); });
+    m_field->items().for_each_item([this, &centre](Item* item) { swirl(*item, centre); });
 
     m_sound.set_pan(pan_at(body_position().x));
 }

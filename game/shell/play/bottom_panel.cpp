@@ -41,10 +41,10 @@ void BottomPanel::read_skin()
 void BottomPanel::set_field(Field* field)
 {
     if (m_field)
-        m_field->on_destroyed().disconnect(this);
+        m_field->signals().on_destroyed().disconnect(this);
     m_field = field;
     if (m_field)
-        m_field->on_destroyed().connect([this] { m_field = nullptr; }, this);
+        m_field->signals().on_destroyed().connect([this] { m_field = nullptr; }, this);
 }
 
 void BottomPanel::set_mode(int mode)
@@ -66,7 +66,7 @@ void BottomPanel::draw(Artist& artist)
 
 void BottomPanel::draw_reserve(Artist& artist)
 {
-    for (const SharedPtr<Idol>& idol : m_field->idols()) {
+    for (const SharedPtr<Idol>& idol : m_field->items().idols()) {
         const auto* creation = dynamic_cast<const CreationIdol*>(idol.get());
         if (!creation)
             continue;
@@ -84,8 +84,8 @@ void BottomPanel::draw_reserve(Artist& artist)
 
 void BottomPanel::draw_bonuses(Artist& artist)
 {
-    for (const auto& [bonus, count] : m_field->initial_bonuses()) {
-        BonusSettings* settings = m_field->bonus_settings(bonus);
+    for (const auto& [bonus, count] : m_field->bonuses().initial_bonuses()) {
+        BonusSettings* settings = m_field->bonuses().bonus_settings(bonus);
         if (!settings)
             continue;
         Sprite& badge = settings->sprite_on_panel;

@@ -57,13 +57,13 @@ Game& game()
 FieldSettings record_of(const Field& field)
 {
     FieldSettings record = field.settings();
-    record.values[1] = field.progress();
+    record.values[1] = field.meter().progress();
     return record;
 }
 
 CreationIdol* creation_idol(const Field& field)
 {
-    for (const SharedPtr<Idol>& idol : field.idols())
+    for (const SharedPtr<Idol>& idol : field.items().idols())
         if (auto* creation = dynamic_cast<CreationIdol*>(idol.get()))
             return creation;
     return nullptr;
@@ -167,12 +167,12 @@ void GameFrame::start_mission()
     record.values = {profile->lives, profile->score};
     std::copy(profile->powerups.begin(), profile->powerups.end(), record.m_powerups.begin());
     m_field = SharedPtr<Field>(new Field(record, m_field_game));
-    m_field->set_progress(profile->score);
+    m_field->meter().set_progress(profile->score);
     m_result = GameState::running;
     m_ending = false;
     m_field->read_skin(node);
     m_field->world().step(5.0f, 500);
-    m_field->set_text_bounds(open_field());
+    m_field->layers().set_text_bounds(open_field());
     if (Audio* audio = Audio::instance())
         audio->set_pan_width(float(size().x));
     connect_field();
@@ -192,12 +192,12 @@ Rect GameFrame::open_field() const
 
 void GameFrame::connect_field()
 {
-    m_field->on_game_state_changed().connect(
+    m_field->signals().on_game_state_changed().connect(
         [this](GameState state) { run_deferred(this, [this, state] { on_game_state(state); }); }, this);
-    m_field->on_mode_changed().connect(
+    m_field->signals().on_mode_changed().connect(
         [this](GameMode mode) { run_deferred(this, [this, mode] { on_game_mode(mode); }); }, this);
-    m_field->on_powerups_changed().connect([this] { refresh_top_panel(); }, this);
-    m_field->on_progress_changed().connect([this] { refresh_top_panel(); }, this);
+    m_field->signals().on_powerups_changed().connect([this] { refresh_top_panel(); }, this);
+    m_field->signals().on_progress_changed().connect([this] { refresh_top_panel(); }, this);
 }
 
 void GameFrame::slide_panels_in()
@@ -242,7 +242,7 @@ void GameFrame::refresh_top_panel()
 
 void GameFrame::on_powerup(Powerup powerup)
 {
-    if (!m_field || m_ending || m_field->mode() != GameMode::aim || m_field->powerups(powerup) <= 0 ||
+    if (!m_field || m_ending || m_field->aim().mode() != GameMode::aim || m_field->powerups(powerup) <= 0 ||
         m_field->game_state() != GameState::running)
         return;
     if (powerup == Powerup::coin && ask("dialogs.coin_use", *this) != dialog_result_ok())
@@ -256,7 +256,7 @@ void GameFrame::on_bottom_button(BottomPanelButton button)
 {
     if (!m_field)
         return;
-    if (button == BottomPanelButton::apply && m_field->mode() == GameMode::strikes)
+    if (button == BottomPanelButton::apply && m_field->aim().mode() == GameMode::strikes)
         m_field->apply();
     else if (button == BottomPanelButton::undo && m_field->can_undo())
         m_field->undo();
@@ -322,11 +322,11 @@ void GameFrame::end_mission(GameState state)
         count_reserve(*field);
     Mainframe::run_while([&field] { return game().idle_holds() > 0 || field->has_pending_effects(); });
     m_result = state;
-    const int earned = field->progress() - (game().m_profile ? game().m_profile->score : 0);
-    const int quality = quality_of(field->meter(), field->max_meter());
+    const int earned = field->meter().progress() - (game().m_profile ? game().m_profile->score : 0);
+    const int quality = quality_of(field->meter().value(), field->meter().maximum());
     write_results(state, *field);
     play_outcome_sound(state);
-    show_end_dialog(state, field->field_time(), earned, quality);
+    show_end_dialog(state, field->clock().time(), earned, quality);
     if (manager())
         manager()->pop_frame(this, state == GameState::fail ? Fade(1000, 0) : Fade(1000, 200));
 }
@@ -356,7 +356,7 @@ void GameFrame::write_results(GameState state, const Field& field)
     if (!profile)
         return;
     const FieldSettings record = record_of(field);
-    const int quality = quality_of(field.meter(), field.max_meter());
+    const int quality = quality_of(field.meter().value(), field.meter().maximum());
     profile->lives = record.values[0];
     profile->score = record.values[1];
     std::copy(record.m_powerups.begin(), record.m_powerups.end(), profile->powerups.begin());

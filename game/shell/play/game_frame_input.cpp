@@ -25,7 +25,7 @@ float distance(Vector2<int> a, Vector2<int> b)
 
 bool GameFrame::holds_item() const
 {
-    return m_field && (m_field->held_item() || m_field->placed_item());
+    return m_field && (m_field->aim().held() || m_field->aim().placed());
 }
 
 // --- input -----------------------------------------------------------------------------------
@@ -61,7 +61,7 @@ bool GameFrame::on_key(Key key, KeyState state)
 void GameFrame::press_left(Vector2<int> point)
 {
     const Vector2<float> at = to_float(point);
-    if (m_field->mode() == GameMode::aim && m_field->clickable_item_at(at)) {
+    if (m_field->aim().mode() == GameMode::aim && m_field->clickable_item_at(at)) {
         m_field->activate_item_at(at);
         return;
     }
@@ -112,13 +112,13 @@ void GameFrame::draw(Artist& artist)
     update_top_buttons();
     const Vector2<int> pointer = mouse_position();
     if (holds_item()) {
-        m_field->set_aim_point(to_float(pointer));
+        m_field->aim().set_aim_point(to_float(pointer));
         m_field->update_aim_point();
     } else if (has_capture()) {
         release_mouse();
     }
     apply_cursor(choose_cursor_state(to_float(pointer)));
-    m_field->set_light_point(pointer);
+    m_field->meter().set_light_point(pointer);
     m_field->draw(artist);
 }
 
@@ -130,16 +130,16 @@ void GameFrame::draw_over(Artist& artist)
 
 void GameFrame::update_top_buttons()
 {
-    const bool strikes = m_field->mode() == GameMode::strikes;
+    const bool strikes = m_field->aim().mode() == GameMode::strikes;
     m_top.show_apply(strikes);
     m_top.show_undo(m_field->can_undo());
-    m_top.set_moves(strikes ? m_field->strikes_left() : 0);
+    m_top.set_moves(strikes ? m_field->aim().strikes_left() : 0);
 }
 
 StrCache GameFrame::choose_cursor_state(Vector2<float> point) const
 {
     const bool held = holds_item();
-    const GameMode mode = m_field->mode();
+    const GameMode mode = m_field->aim().mode();
     const auto act = [this, mode, point] { return m_field->can_act(mode, point, false); };
     const char* state = "default";
     switch (mode) {

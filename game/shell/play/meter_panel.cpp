@@ -55,42 +55,42 @@ void MeterPanel::set_field(Field* field)
     m_field = field;
     if (!m_field)
         return;
-    m_field->on_meter_overload().connect([this] { show_overload(); }, this);
-    m_field->on_meter_changed().connect([this] { take_meter(); }, this);
-    m_field->on_destroyed().connect([this] { m_field = nullptr; }, this);
+    m_field->signals().on_meter_overload().connect([this] { show_overload(); }, this);
+    m_field->signals().on_meter_changed().connect([this] { take_meter(); }, this);
+    m_field->signals().on_destroyed().connect([this] { m_field = nullptr; }, this);
     for (const SharedPtr<Sprite>& eye : {m_eye1, m_eye2}) {
         if (!eye)
             continue;
-        m_field->effect_layer().add_child(eye);
+        m_field->layers().effect_layer().add_child(eye);
         eye->set_hidden(false);
     }
-    m_target = m_field->meter();
+    m_target = m_field->meter().value();
 }
 
 void MeterPanel::forget_field()
 {
     if (!m_field)
         return;
-    m_field->on_meter_overload().disconnect(this);
-    m_field->on_meter_changed().disconnect(this);
-    m_field->on_destroyed().disconnect(this);
+    m_field->signals().on_meter_overload().disconnect(this);
+    m_field->signals().on_meter_changed().disconnect(this);
+    m_field->signals().on_destroyed().disconnect(this);
     for (const SharedPtr<Sprite>& eye : {m_eye1, m_eye2})
-        if (eye && eye->parent() == &m_field->effect_layer())
-            m_field->effect_layer().remove_child(eye.get());
+        if (eye && eye->parent() == &m_field->layers().effect_layer())
+            m_field->layers().effect_layer().remove_child(eye.get());
     m_field = nullptr;
 }
 
 void MeterPanel::take_meter()
 {
     if (m_field)
-        m_target = m_field->meter();
+        m_target = m_field->meter().value();
 }
 
 void MeterPanel::show_overload()
 {
     if (!m_field)
         return;
-    const int now = m_field->field_time();
+    const int now = m_field->clock().time();
     if (m_last_overload != -1 && m_last_overload + overload_pause_ms > now)
         return;
     m_last_overload = now;
@@ -101,14 +101,14 @@ void MeterPanel::show_overload()
     if (!effect)
         return;
     effect->set_position(m_overload_position);
-    m_field->effect_layer().add_child(effect);
+    m_field->layers().effect_layer().add_child(effect);
 }
 
 int MeterPanel::level_line() const
 {
-    if (!m_field || m_field->max_meter() <= 0)
+    if (!m_field || m_field->meter().maximum() <= 0)
         return int(gauge_bottom);
-    return int(gauge_bottom - gauge_height * float(m_shown) / float(m_field->max_meter()));
+    return int(gauge_bottom - gauge_height * float(m_shown) / float(m_field->meter().maximum()));
 }
 
 void MeterPanel::draw(Artist& artist)
@@ -126,7 +126,7 @@ void MeterPanel::draw(Artist& artist)
 
 void MeterPanel::update_eyes()
 {
-    const bool open = m_field && m_field->danger_mode() == DangerMode::none && m_field->game_state() != GameState::fail;
+    const bool open = m_field && m_field->meter().danger() == DangerMode::none && m_field->game_state() != GameState::fail;
     for (const SharedPtr<Sprite>& eye : {m_eye1, m_eye2})
         if (eye)
             eye->set_hidden(!open);
@@ -149,7 +149,7 @@ void MeterPanel::tell_meter_point(int line)
         return;
     Vector2<int> point{int(m_empty.position().x - m_empty.pivot().x) + int(std::lround(m_empty.size().x)) / 2, line};
     client_to_screen(point);
-    m_field->set_dust_target(Vector2<float>{float(point.x), float(point.y)}, m_left_side);
+    m_field->meter().set_dust_target(Vector2<float>{float(point.x), float(point.y)}, m_left_side);
 }
 
 void MeterPanel::draw_gauge(Artist& artist, int line)

@@ -59,7 +59,7 @@ public:
         field.read_skin(SkinPath("mission"));
     }
 
-    CreationIdol& idol() { return dynamic_cast<CreationIdol&>(*field.idols().at(0)); }
+    CreationIdol& idol() { return dynamic_cast<CreationIdol&>(*field.items().idols().at(0)); }
 
     // The gens of the idol's hand, in order.
     std::vector<int> hand_gens()
@@ -74,7 +74,7 @@ public:
     std::vector<Vimu*> pieces_of(int gen)
     {
         std::vector<Vimu*> found;
-        const auto [first, last] = field.pieces().equal_range(gen);
+        const auto [first, last] = field.items().pieces().equal_range(gen);
         for (auto entry = first; entry != last; ++entry)
             found.push_back(dynamic_cast<Vimu*>(entry->second));
         return found;
@@ -90,15 +90,15 @@ public:
     // Shoots the first launchable piece and runs the field until its turn ends.
     void play_turn()
     {
-        Vimu* piece = pieces_of(field.pieces().begin()->first).front();
+        Vimu* piece = pieces_of(field.items().pieces().begin()->first).front();
         const Vector2<float> at = piece->position();
         ASSERT_TRUE(field.on_press(at));
         // Away from the row of pieces.
-        field.set_aim_point({at.x, at.y - 30.0f});
+        field.aim().set_aim_point({at.x, at.y - 30.0f});
         field.update_aim_point();
         field.launch();
-        const int turns = field.turn_count();
-        while (field.turn_count() == turns)
+        const int turns = field.clock().turn_count();
+        while (field.clock().turn_count() == turns)
             field.update(10);
     }
 
@@ -142,8 +142,8 @@ TEST(CreationIdol, ReadsItsCountsAndPlacesItsSlots)
 TEST(CreationIdol, DropsItsFirstBatchFreeAndShowsItsFirstHand)
 {
     CreationField f("-1 -1 -2", "initial_count 2 production_count 3 max_count 20 product_penalty 700 production_turns 5");
-    EXPECT_EQ(f.field.items().size(), 5u) << "three laid out, two dropped";
-    EXPECT_EQ(f.field.meter(), 500000) << "the first batch costs nothing";
+    EXPECT_EQ(f.field.items().items().size(), 5u) << "three laid out, two dropped";
+    EXPECT_EQ(f.field.meter().value(), 500000) << "the first batch costs nothing";
     EXPECT_EQ(f.idol().mood(), IdolMood::normal);
     ASSERT_EQ(f.idol().hand().size(), 3u);
     EXPECT_EQ(f.idol().shown(), 3);
@@ -157,7 +157,7 @@ TEST(CreationIdol, DropsItsFirstBatchFreeAndShowsItsFirstHand)
     }
 
     CreationField none("-1 -2", "initial_count 0 production_count 2 max_count 20 production_turns 5");
-    EXPECT_EQ(none.field.items().size(), 2u) << "no first batch";
+    EXPECT_EQ(none.field.items().items().size(), 2u) << "no first batch";
     EXPECT_EQ(none.idol().hand().size(), 2u) << "but a first hand";
 }
 
@@ -169,16 +169,16 @@ TEST(CreationIdol, DropsTheWholeHandAtTheTurnEndWithAPenaltyEach)
     std::vector<std::string> expected;
     for (const CreatableKind& kind : f.idol().hand())
         expected.push_back(kind.path.text());
-    const int meter = f.field.meter();
+    const int meter = f.field.meter().value();
 
     f.play_turn();
     std::vector<std::string> dropped;
-    auto item = f.field.items().begin();
+    auto item = f.field.items().items().begin();
     std::advance(item, 4);
-    for (; item != f.field.items().end(); ++item)
+    for (; item != f.field.items().items().end(); ++item)
         dropped.push_back((*item)->skin_path().text());
     EXPECT_EQ(dropped, expected) << "the hand, in order";
-    EXPECT_EQ(f.field.meter(), meter - f.field.throw_cost() * 500 - 6 * 700);
+    EXPECT_EQ(f.field.meter().value(), meter - f.field.throw_cost() * 500 - 6 * 700);
     EXPECT_EQ(f.idol().production_turns(), 1);
     EXPECT_EQ(f.idol().hand().size(), 6u) << "a new hand";
 
@@ -210,11 +210,11 @@ TEST(CreationIdol, TurnsBadAtItsMaximumAndDropsNothing)
     EXPECT_TRUE(f.idol().hand().empty());
     EXPECT_EQ(f.idol().shown(), 0);
 
-    const std::size_t items = f.field.items().size();
-    const int meter = f.field.meter();
+    const std::size_t items = f.field.items().items().size();
+    const int meter = f.field.meter().value();
     f.field.end_turn();
-    EXPECT_EQ(f.field.items().size(), items);
-    EXPECT_EQ(f.field.meter(), meter);
+    EXPECT_EQ(f.field.items().items().size(), items);
+    EXPECT_EQ(f.field.meter().value(), meter);
     EXPECT_EQ(f.idol().production_turns(), 3) << "only the countdown runs";
 
     f.kill(3);
@@ -229,12 +229,12 @@ TEST(CreationIdol, OneGroupLeftPleasesItForGoodWithHandPowerups)
     EXPECT_EQ(f.idol().mood(), IdolMood::good);
     EXPECT_TRUE(f.idol().is_mood_locked());
     EXPECT_EQ(f.field.powerups(Powerup::hand), 3) << "production_count hand powerups";
-    EXPECT_EQ(f.idol().rainbow()->parent(), &f.field.effect_layer()) << "the rainbow shows";
+    EXPECT_EQ(f.idol().rainbow()->parent(), &f.field.layers().effect_layer()) << "the rainbow shows";
     EXPECT_EQ(f.hand_gens(), (Gens{1})) << "one kind a turn from now on";
 
-    const std::size_t items = f.field.items().size();
+    const std::size_t items = f.field.items().items().size();
     f.field.end_turn();
-    EXPECT_EQ(f.field.items().size(), items + 1);
+    EXPECT_EQ(f.field.items().items().size(), items + 1);
     EXPECT_EQ(f.idol().production_turns(), 4) << "no countdown while pleased";
     EXPECT_TRUE(f.idol().hand().empty()) << "its group now has two pieces";
     for (int i = 0; i < 40; ++i)

@@ -50,7 +50,7 @@ struct FireField : test::PieceField
                        std::string(fire_skin) + test::floating_text_effect)
     {
     }
-    FireIdol& idol() { return dynamic_cast<FireIdol&>(*field.idols().at(0)); }
+    FireIdol& idol() { return dynamic_cast<FireIdol&>(*field.items().idols().at(0)); }
     // A sacrificial piece of the kind ("red", "blue") at the point.
     Vimu* offer(const char* kind, Vector2<float> point)
     {
@@ -79,7 +79,7 @@ struct FireField : test::PieceField
     }
     int clouds() const
     {
-        return int(std::count_if(field.items().begin(), field.items().end(), [](const SharedPtr<Item>& item) {
+        return int(std::count_if(field.items().items().begin(), field.items().items().end(), [](const SharedPtr<Item>& item) {
             return item->skin_path() == SkinPath("items.cloud");
         }));
     }
@@ -93,7 +93,7 @@ TEST(FireIdol, ReadsItsScoresAndKeepsTheDefaultsOfMissingOnes)
         EXPECT_EQ(f.idol().cloud_score(), bottom) << kind;
         EXPECT_EQ(f.idol().fire_level(), 0);
         EXPECT_TRUE(f.hidden(f.fires()) && f.hidden(f.smokes())) << "put on the field hidden";
-        EXPECT_EQ(f.idol().left_fire()->parent(), &f.field.effect_layer());
+        EXPECT_EQ(f.idol().left_fire()->parent(), &f.field.layers().effect_layer());
     }
 }
 
@@ -169,7 +169,7 @@ TEST(FireIdol, ShotsThatMissTheTargetLowerTheLevelAndABadIdolDropsACloud)
     // The sixth loss makes it bad at the end of the shot; the turn's end drops the cloud.
     f.shot(*reds[1], false);
     EXPECT_EQ(f.clouds(), 1);
-    const Item& cloud = *f.field.items().back();
+    const Item& cloud = *f.field.items().items().back();
     EXPECT_EQ(cloud.skin_path(), SkinPath("items.cloud"));
     EXPECT_NEAR(cloud.position().x, 79.0f, 1e-3f);
     EXPECT_NEAR(cloud.position().y, 86.0f, 1e-3f);

@@ -49,13 +49,13 @@ TEST(Idol, MoodChangesOnceAndStaysGoodOnceLocked)
     EXPECT_EQ(idol.changes, (Changes{{IdolMood::normal, IdolMood::bad}})) << "the same mood twice tells once";
 
     idol.set_mood(IdolMood::good);
-    EXPECT_EQ(children(field.effect_layer()), 1u) << "a good mood shows the rainbow";
+    EXPECT_EQ(children(field.layers().effect_layer()), 1u) << "a good mood shows the rainbow";
     idol.lock_good_mood();
     EXPECT_EQ(idol.changes.size(), 2u) << "locking a good idol tells nothing";
     EXPECT_TRUE(idol.is_mood_locked());
     idol.set_mood(IdolMood::bad);
     EXPECT_EQ(idol.mood(), IdolMood::good);
-    EXPECT_EQ(children(field.effect_layer()), 1u) << "the rainbow is shown once";
+    EXPECT_EQ(children(field.layers().effect_layer()), 1u) << "the rainbow is shown once";
 }
 
 TEST(Idol, LockingMakesTheMoodGoodFirst)
@@ -80,14 +80,14 @@ TEST(Idol, WithoutARainbowNodeAGoodMoodShowsNothing)
     EXPECT_FALSE(plain.rainbow());
     plain.set_field(&field);
     plain.lock_good_mood();
-    EXPECT_EQ(children(field.effect_layer()), 0u);
+    EXPECT_EQ(children(field.layers().effect_layer()), 0u);
 
     MoodProbe glad;
     glad.read_skin(SkinPath("glad"));
     ASSERT_TRUE(glad.rainbow());
     glad.set_field(&field);
     glad.set_mood(IdolMood::good);
-    EXPECT_EQ(children(field.effect_layer()), 1u);
+    EXPECT_EQ(children(field.layers().effect_layer()), 1u);
 }
 
 }

@@ -19,7 +19,7 @@ struct MasteryField : test::PieceField
                      "mastery")
     {
     }
-    MasteryIdol& idol() { return dynamic_cast<MasteryIdol&>(*field.idols().at(0)); }
+    MasteryIdol& idol() { return dynamic_cast<MasteryIdol&>(*field.items().idols().at(0)); }
     int bolts() const { return field.powerups(Powerup::bolt); }
 };
 

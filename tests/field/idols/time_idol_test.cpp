@@ -22,7 +22,7 @@ struct TimeField : test::PieceField
                      "timed")
     {
     }
-    TimeIdol& idol() { return dynamic_cast<TimeIdol&>(*field.idols().at(0)); }
+    TimeIdol& idol() { return dynamic_cast<TimeIdol&>(*field.items().idols().at(0)); }
     // Whether drawing the idol shows "freeze".
     bool freeze_shown()
     {
@@ -46,7 +46,7 @@ TEST(TimeIdol, DrainsTheMeterByTheRateOfTheProfilesDifficulty)
         TimeField f;
         f.game.difficulty_index = c.difficulty;
         f.field.update(c.elapsed);
-        EXPECT_EQ(f.field.meter(), 50000 - c.drained) << c.difficulty << " " << c.elapsed;
+        EXPECT_EQ(f.field.meter().value(), 50000 - c.drained) << c.difficulty << " " << c.elapsed;
         EXPECT_FALSE(f.freeze_shown());
     }
 }
@@ -56,19 +56,19 @@ TEST(TimeIdol, AnEasingProfileDrainsHalfAsFastInDanger)
     TimeField f;
     f.game.eased = true;
     f.field.update(40);
-    EXPECT_EQ(f.field.meter(), 50000 - 56) << "not eased out of danger";
+    EXPECT_EQ(f.field.meter().value(), 50000 - 56) << "not eased out of danger";
     EXPECT_FALSE(f.freeze_shown());
 
     f.field.add_meter(-100000);
     f.field.add_meter(1000);
-    ASSERT_EQ(f.field.danger_mode(), DangerMode::empty);
+    ASSERT_EQ(f.field.meter().danger(), DangerMode::empty);
     f.field.update(40);
-    EXPECT_EQ(f.field.meter(), 1000 - 28);
+    EXPECT_EQ(f.field.meter().value(), 1000 - 28);
     EXPECT_TRUE(f.freeze_shown());
 
     f.game.eased = false;
     f.field.update(40);
-    EXPECT_EQ(f.field.meter(), 1000 - 28 - 56) << "the flag belongs to the profile";
+    EXPECT_EQ(f.field.meter().value(), 1000 - 28 - 56) << "the flag belongs to the profile";
 }
 
 TEST(TimeIdol, AFullMeterPleasesItOnceWithAClock)
@@ -84,7 +84,7 @@ TEST(TimeIdol, AFullMeterPleasesItOnceWithAClock)
     EXPECT_EQ(f.field.powerups(Powerup::clock), 1);
 
     f.field.update(40);
-    EXPECT_EQ(f.field.meter(), 100000) << "no drain once pleased";
+    EXPECT_EQ(f.field.meter().value(), 100000) << "no drain once pleased";
     f.field.add_meter(5000);
     EXPECT_EQ(f.field.powerups(Powerup::clock), 1) << "pleased once";
     EXPECT_TRUE(f.freeze_shown());
@@ -94,7 +94,7 @@ TEST(TimeIdol, NoRateMeansNoDrainAndFreezeShown)
 {
     TimeField f("0 0 0");
     f.field.update(40);
-    EXPECT_EQ(f.field.meter(), 50000);
+    EXPECT_EQ(f.field.meter().value(), 50000);
     EXPECT_TRUE(f.freeze_shown());
 }
 
@@ -102,15 +102,15 @@ TEST(TimeIdol, PlanningStrikesOrAnEndedMissionStopsTheDrain)
 {
     TimeField planning("10 20 30", {0, 1, 0, 0, 0});
     planning.field.select_powerup(Powerup::clock);
-    ASSERT_EQ(planning.field.mode(), GameMode::strikes);
+    ASSERT_EQ(planning.field.aim().mode(), GameMode::strikes);
     planning.field.update(40);
-    EXPECT_EQ(planning.field.meter(), 50000);
+    EXPECT_EQ(planning.field.meter().value(), 50000);
     EXPECT_TRUE(planning.freeze_shown());
 
     TimeField won;
     won.field.set_game_state(GameState::win);
     won.field.update(40);
-    EXPECT_EQ(won.field.meter(), 50000);
+    EXPECT_EQ(won.field.meter().value(), 50000);
 }
 
 }

@@ -116,7 +116,7 @@ TEST(Beetle, IsStuckBelowAQuarterOfItsSpeedOverItsLastFourSteps)
             EXPECT_EQ(beetle->state(), Beetle::walking) << c.name;
             continue;
         }
-        const int now = objects.field.field_time();
+        const int now = objects.field.clock().time();
         EXPECT_EQ(beetle->state(), Beetle::turning) << c.name;
         EXPECT_EQ(beetle->turn_end(), now + 300 + 700 * r[0] / 32768) << c.name;
         EXPECT_EQ(beetle->turns_left(), 2 * r[1] / 32768 == 0) << c.name;
@@ -137,7 +137,7 @@ TEST(Beetle, AgainstAWallTurnsForItsStatedTimeThenWalksIntoItAgain)
     for (int i = 0; i < 600; ++i) {
         const Beetle::State before = beetle->state();
         objects.field.update(10);
-        const int now = objects.field.field_time();
+        const int now = objects.field.clock().time();
         ASSERT_FALSE(std::isnan(beetle->position().x) || std::isnan(beetle->angle()));
         EXPECT_LT(beetle->position().x, 320.5f) << "the wall holds it";
         walking_updates = before == Beetle::walking ? walking_updates + 1 : 0;

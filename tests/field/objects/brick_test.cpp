@@ -34,7 +34,7 @@ test::ProbeItem* add_other(test::FieldObjects& objects)
 std::vector<Sprite*> effects_of(Field& field)
 {
     std::vector<Sprite*> effects;
-    field.effect_layer().for_each_child([&effects](Sprite* child) { effects.push_back(child); }, false);
+    field.layers().effect_layer().for_each_child([&effects](Sprite* child) { effects.push_back(child); }, false);
     return effects;
 }
 

@@ -36,7 +36,7 @@ struct CloudField : test::FieldObjects
         auto* piece = new test::ProbeItem;
         piece->read_skin(SkinPath("piece" + std::to_string(gen)));
         field.add_item(piece, {point, 0.0f});
-        field.add_piece(*piece);
+        field.items().add_piece(*piece);
         return piece;
     }
 
@@ -122,7 +122,7 @@ TEST(Cloud, LooksForANewTargetOnceItsTargetIsGone)
     test::ProbeItem* piece = f.add_piece(1, {800, 400});
     auto* cloud = f.add<Cloud>("lasting", {500, 400});
     ASSERT_EQ(cloud->target(), piece);
-    f.field.remove_piece(*piece);
+    f.field.items().remove_piece(*piece);
     piece->die();
     f.run(10);
     EXPECT_EQ(cloud->target(), nullptr);
@@ -151,7 +151,7 @@ TEST(Cloud, FadesAfterItsLifeAndGoes)
         }
         f.run(100);
         f.field.end_turn();
-        const int start = f.field.field_time();
+        const int start = f.field.clock().time();
         EXPECT_EQ(cloud->turns_lived(), life);
         EXPECT_EQ(cloud->fade_start(), start) << path;
         f.field.end_turn();
@@ -160,7 +160,7 @@ TEST(Cloud, FadesAfterItsLifeAndGoes)
         f.run(1000);
         EXPECT_NEAR(cloud->opacity(), 0.5f, 1e-4f);
         f.run(1000);
-        EXPECT_EQ(f.field.field_time(), start + 2000);
+        EXPECT_EQ(f.field.clock().time(), start + 2000);
         EXPECT_EQ(cloud->opacity(), 0.0f);
         ASSERT_NE(held.get(), nullptr) << "still there at fade start + 2000";
         f.run(10);
@@ -187,7 +187,7 @@ TEST(Cloud, BreathesAndFadesAsDrawn)
         f.run(c.run);
         if (c.end_turn)
             f.field.end_turn();
-        const float s = 0.02f * std::sin(0.002f * float(f.field.field_time()));
+        const float s = 0.02f * std::sin(0.002f * float(f.field.clock().time()));
         EXPECT_NEAR(cloud->scale().x, 1.0f + s, 1e-5f);
         EXPECT_NEAR(cloud->scale().y, 1.0f - s, 1e-5f);
         cloud->prepare_quads();
@@ -197,9 +197,9 @@ TEST(Cloud, BreathesAndFadesAsDrawn)
         const float angle = cloud->angle();
         const float width = std::hypot(quads[0].x(1) - quads[0].x(0), quads[0].y(1) - quads[0].y(0));
         const float height = std::hypot(quads[0].x(3) - quads[0].x(0), quads[0].y(3) - quads[0].y(0));
-        EXPECT_NEAR(width, 80.0f * (1.0f + s), 1e-2f) << f.field.field_time() << " angle " << angle;
-        EXPECT_NEAR(height, 40.0f * (1.0f - s), 1e-2f) << f.field.field_time();
-        EXPECT_NEAR(quads[0].alpha(0), c.alpha, 1.0f / 255) << f.field.field_time();
+        EXPECT_NEAR(width, 80.0f * (1.0f + s), 1e-2f) << f.field.clock().time() << " angle " << angle;
+        EXPECT_NEAR(height, 40.0f * (1.0f - s), 1e-2f) << f.field.clock().time();
+        EXPECT_NEAR(quads[0].alpha(0), c.alpha, 1.0f / 255) << f.field.clock().time();
     }
 }
 

@@ -48,7 +48,7 @@ struct DragonflyField : test::PieceField
     // Ends turns until the field has counted `count`.
     void end_turns(int count)
     {
-        while (field.turn_count() < count)
+        while (field.clock().turn_count() < count)
             field.end_turn();
     }
 
@@ -126,7 +126,7 @@ TEST(Dragonfly, ANearerKinUnderAnAwningDoesNotCount)
     bouncing->jump(2.0f);
     EXPECT_FALSE(dragonfly->is_catchable(*bouncing));
     Vimu* alone = f.add("blue", {900, 700});
-    f.field.for_each_piece([&](Item* item) {
+    f.field.items().for_each_piece([&](Item* item) {
         if (item != alone && item->gen() == 2)
             item->set_launchable(false);
     });
@@ -140,7 +140,7 @@ TEST(Dragonfly, CarriesAnIsolatedPieceToItsKin)
     Dragonfly* dragonfly = f.add_dragonfly({500, 400});
     f.add_crowd();
     Vimu* lonely = f.add("red", {100, 100});
-    ASSERT_EQ(f.field.pieces().size(), 7u);
+    ASSERT_EQ(f.field.items().pieces().size(), 7u);
     f.end_turns(4);
     ASSERT_EQ(dragonfly->jobs(), 1);
 
@@ -177,7 +177,7 @@ TEST(Dragonfly, HuntsNoPieceWithFewerThanSevenOnTheField)
     for (float x : {300.0f, 350.0f, 400.0f})
         f.add("blue", {x, 500});
     Vimu* lonely = f.add("red", {100, 100});
-    ASSERT_EQ(f.field.pieces().size(), 6u);
+    ASSERT_EQ(f.field.items().pieces().size(), 6u);
     ASSERT_TRUE(dragonfly->is_catchable(*lonely));
     f.end_turns(12);
     f.run(5000);
@@ -298,7 +298,7 @@ TEST(Dragonfly, ShowsItsFramesInTurnAndKeepsItsImageWithoutThem)
     const std::vector<std::string> frames{"images/wing0.png", "images/wing1.png", "images/wing2.png"};
     for (int t = 10; t <= 200; t += 10) {
         f.field.update(10);
-        EXPECT_EQ(flapping->base().texture.path(), frames[std::size_t(f.field.field_time() / 25 % 3)]) << t;
+        EXPECT_EQ(flapping->base().texture.path(), frames[std::size_t(f.field.clock().time() / 25 % 3)]) << t;
         EXPECT_EQ(still->base().texture.path(), "images/still.png");
     }
 }

@@ -111,7 +111,7 @@ TEST(Fireball, ItsFlameFollowsItOnTheEffectLayerUntilItGoes)
     Fireball* fireball = f.add_fireball({500, 400});
     Sprite* fire = fireball->fire().get();
     ASSERT_NE(fire, nullptr);
-    EXPECT_EQ(fire->parent(), &f.field.effect_layer());
+    EXPECT_EQ(fire->parent(), &f.field.layers().effect_layer());
     fireball->launch({1, 0});
     f.run(200);
     EXPECT_GT(fireball->position().x, 500.0f);
@@ -122,7 +122,7 @@ TEST(Fireball, ItsFlameFollowsItOnTheEffectLayerUntilItGoes)
     f.run(900);
     EXPECT_EQ(fire->parent(), nullptr);
     bool on_layer = false;
-    f.field.effect_layer().for_each_child([&](Sprite* child) { on_layer = on_layer || child == fire; }, false);
+    f.field.layers().effect_layer().for_each_child([&](Sprite* child) { on_layer = on_layer || child == fire; }, false);
     EXPECT_FALSE(on_layer);
 }
 
@@ -139,7 +139,7 @@ TEST(Fireball, DrawsItsHaloTurningBothWays)
     fireball->draw(1, artist);
     const std::vector<test::DrawnQuad> quads = test::drawn_quads(artist);
     ASSERT_EQ(quads.size(), 2u);
-    const float t = float(f.field.field_time()) * 0.0005f;
+    const float t = float(f.field.clock().time()) * 0.0005f;
     for (std::size_t i = 0; i < 2; ++i) {
         const test::DrawnQuad& q = quads[i];
         const float cx = (q.x(0) + q.x(1) + q.x(2) + q.x(3)) / 4.0f;

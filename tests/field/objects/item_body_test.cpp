@@ -147,23 +147,23 @@ TEST_F(ItemBody, DrawOrderFollowsHeight)
     Item* c = add("height 1");
     Item* d = add("height 0.5");
     Item* e = add("height 0");
-    EXPECT_EQ(m_field.draw_order(), (std::vector<Item*>{b, e, d, a, c})) << "low to high, equal heights as added";
-    EXPECT_EQ(m_field.items().size(), 5u);
+    EXPECT_EQ(m_field.items().draw_order(), (std::vector<Item*>{b, e, d, a, c})) << "low to high, equal heights as added";
+    EXPECT_EQ(m_field.items().items().size(), 5u);
     EXPECT_FALSE(a->is_dead());
     EXPECT_EQ(a->field(), &m_field);
 
     b->set_height(0.0f);
-    EXPECT_EQ(m_field.draw_order(), (std::vector<Item*>{b, e, d, a, c})) << "the same height moves nothing";
+    EXPECT_EQ(m_field.items().draw_order(), (std::vector<Item*>{b, e, d, a, c})) << "the same height moves nothing";
 
     b->set_height(1.0f);
-    EXPECT_EQ(m_field.draw_order(), (std::vector<Item*>{e, d, b, a, c})) << "sorted again, keeping equal ones' order";
+    EXPECT_EQ(m_field.items().draw_order(), (std::vector<Item*>{e, d, b, a, c})) << "sorted again, keeping equal ones' order";
     EXPECT_EQ(b->scale(), (Vector2<float>{1.1f, 1.1f}));
 
     c->set_height(-1.0f);
-    EXPECT_EQ(m_field.draw_order(), (std::vector<Item*>{c, e, d, b, a}));
+    EXPECT_EQ(m_field.items().draw_order(), (std::vector<Item*>{c, e, d, b, a}));
 
     d->set_height(0.7f);
-    EXPECT_EQ(m_field.draw_order(), (std::vector<Item*>{c, e, d, b, a})) << "still in order: nothing moves";
+    EXPECT_EQ(m_field.items().draw_order(), (std::vector<Item*>{c, e, d, b, a})) << "still in order: nothing moves";
 }
 
 TEST_F(ItemBody, ChangingHeightFiltersTheShapesAnew)
@@ -221,20 +221,20 @@ TEST_F(ItemBody, AwningsRegisterWhileTheyHaveABody)
     test::LogCapture log;
     Item* awning = add("awning true");
     Item* plain = add("awning false");
-    EXPECT_EQ(m_field.awnings(), (std::vector<Item*>{awning}));
+    EXPECT_EQ(m_field.items().awnings(), (std::vector<Item*>{awning}));
 
-    m_field.add_awning(plain);
-    m_field.add_awning(awning);
+    m_field.items().add_awning(plain);
+    m_field.items().add_awning(awning);
     EXPECT_THAT(log.text("error"), HasSubstr("\nAwning already added\n"));
-    EXPECT_EQ(m_field.awnings(), (std::vector<Item*>{awning, plain}));
-    m_field.remove_awning(plain);
+    EXPECT_EQ(m_field.items().awnings(), (std::vector<Item*>{awning, plain}));
+    m_field.items().remove_awning(plain);
 
     const int bodies = m_field.world().body_count();
     awning->destroy_body();
     EXPECT_EQ(awning->body(), nullptr);
     EXPECT_EQ(m_field.world().body_count(), bodies - 1);
-    EXPECT_TRUE(m_field.awnings().empty());
-    m_field.remove_awning(awning);
+    EXPECT_TRUE(m_field.items().awnings().empty());
+    m_field.items().remove_awning(awning);
     EXPECT_THAT(log.text("error"), HasSubstr("\nAwning not exist\n"));
 }
 

@@ -53,7 +53,7 @@ TEST_F(ItemUpdate, JumpsBounceAndSettle)
     EXPECT_FLOAT_EQ(thrown->vertical_speed(), 7.0f);
     EXPECT_FLOAT_EQ(thrown->height(), 0.7f);
     EXPECT_FLOAT_EQ(thrown->scale().x, 1.07f);
-    EXPECT_EQ(m_field.draw_order().back(), thrown);
+    EXPECT_EQ(m_field.items().draw_order().back(), thrown);
     EXPECT_EQ(thrown->body()->shapes()[0]->filter_data().category_bits, 0) << "in the air: the air bits";
 }
 
@@ -130,7 +130,7 @@ TEST_F(ItemUpdate, ImpactSoundRingsForHardHitsOnceAPair)
         b->on_contact(*a, info);
         a->on_contact(*b, info);
         EXPECT_EQ(b->next_tinkling_time(), -1) << "the lower priority never rings";
-        EXPECT_EQ(a->next_tinkling_time(), c.rings ? m_field.field_time() : -1) << c.normal << " + " << c.tangent;
+        EXPECT_EQ(a->next_tinkling_time(), c.rings ? m_field.clock().time() : -1) << c.normal << " + " << c.tangent;
         a->die();
         b->die();
     }
@@ -143,7 +143,7 @@ TEST_F(ItemUpdate, ImpactSoundRingsForHardHitsOnceAPair)
     hard.normal_impulse = 3000;
     a->on_contact(*b, hard);
     b->on_contact(*a, hard);
-    EXPECT_EQ((a->next_tinkling_time() == m_field.field_time()) + (b->next_tinkling_time() == m_field.field_time()), 1);
+    EXPECT_EQ((a->next_tinkling_time() == m_field.clock().time()) + (b->next_tinkling_time() == m_field.clock().time()), 1);
     ProbeItem* ringer = a->next_tinkling_time() == -1 ? b : a;
     ProbeItem* other = ringer == a ? b : a;
     const int rang = ringer->next_tinkling_time();
@@ -177,13 +177,13 @@ TEST_F(ItemUpdate, ScoreTextsRiseFromTheItemWhenItsBodyGoes)
     m_field.add_item(item, {{300, 200}, 0});
 
     m_field.floating_text({10, 20}, "", {1, 0, 0, 1});
-    EXPECT_TRUE(texts_of(m_field.layer(3)).empty()) << "an empty text shows nothing";
+    EXPECT_TRUE(texts_of(m_field.layers().layer(3)).empty()) << "an empty text shows nothing";
 
     item->add_points(3, {"Combo", {1, 0, 0, 1}});
     item->add_points(4, {"Fast", {0, 1, 0, 1}});
     item->destroy_body();
 
-    const std::vector<TextSprite*> captions = texts_of(m_field.effect_layer());
+    const std::vector<TextSprite*> captions = texts_of(m_field.layers().effect_layer());
     ASSERT_EQ(captions.size(), 2u);
     EXPECT_EQ(captions[0]->text(), "Combo");
     EXPECT_EQ(captions[0]->position(), (Vector2<float>{300, 184}));
@@ -192,7 +192,7 @@ TEST_F(ItemUpdate, ScoreTextsRiseFromTheItemWhenItsBodyGoes)
     EXPECT_EQ(captions[1]->text(), "Fast");
     EXPECT_EQ(captions[1]->position(), (Vector2<float>{300, 168})) << "captions stack upwards";
 
-    const std::vector<TextSprite*> points = texts_of(m_field.layer(3));
+    const std::vector<TextSprite*> points = texts_of(m_field.layers().layer(3));
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0]->text(), "+ 7");
     EXPECT_EQ(points[0]->position(), (Vector2<float>{300, 200}));
@@ -214,7 +214,7 @@ TEST_F(ItemUpdate, ScoreTextsKeepInsideTheTextBounds)
             halign center brilliance 0 } }
         t "class kq::Item" : item_keys { }
     )");
-    m_field.set_text_bounds({50, 60, 900, 640});
+    m_field.layers().set_text_bounds({50, 60, 900, 640});
     struct Case { Vector2<float> at; Vector2<float> first; Vector2<float> second; Vector2<float> points; };
     for (const Case& c : {
              // In the open: as without bounds.
@@ -231,11 +231,11 @@ TEST_F(ItemUpdate, ScoreTextsKeepInsideTheTextBounds)
         m_field.add_item(item, {c.at, 0});
         item->add_points(3, {"Combo", {1, 0, 0, 1}});
         item->add_points(4, {"Fast", {0, 1, 0, 1}});
-        m_field.effect_layer().clear_children();
-        m_field.layer(3).clear_children();
+        m_field.layers().effect_layer().clear_children();
+        m_field.layers().layer(3).clear_children();
         item->destroy_body();
-        const std::vector<TextSprite*> captions = texts_of(m_field.effect_layer());
-        const std::vector<TextSprite*> points = texts_of(m_field.layer(3));
+        const std::vector<TextSprite*> captions = texts_of(m_field.layers().effect_layer());
+        const std::vector<TextSprite*> points = texts_of(m_field.layers().layer(3));
         ASSERT_EQ(captions.size(), 2u);
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(captions[0]->position(), c.first) << c.at.x << "," << c.at.y;

@@ -115,7 +115,7 @@ TEST(Magnet, LaysSevenForceSpritesPointingWithItsForce)
     for (const Case& c : {Case{"pulling", 7, -3.14159265f}, Case{"pushing", 7, 0.0f}, Case{"hidden", 0, 0.0f}}) {
         SCOPED_TRACE(c.path);
         test::FieldObjects objects(magnet_skin);
-        Sprite& layer = objects.field.layer(0);
+        Sprite& layer = objects.field.layers().layer(0);
         objects.add<Magnet>(c.path, {500, 400});
         ASSERT_EQ(layer.children().size(), c.sprites);
         int i = 0;
@@ -132,7 +132,7 @@ TEST(Magnet, LaysSevenForceSpritesPointingWithItsForce)
             EXPECT_NEAR(shift->end_value().y, -12.0f * std::sin(a), 1e-4f);
             EXPECT_EQ(shift->variation(), 0.0f);
         });
-        EXPECT_EQ(objects.field.effect_layer().children().size(), 0u);
+        EXPECT_EQ(objects.field.layers().effect_layer().children().size(), 0u);
     }
 }
 

@@ -53,7 +53,7 @@ TEST(Rocket, IgnitesOnceOnAClickAndShowsItsFire)
 
     EXPECT_EQ(f.field.activate_item_at({300, 300}), rocket);
     EXPECT_TRUE(rocket->is_ignited());
-    EXPECT_EQ(rocket->fire()->parent_sprite(), &f.field.effect_layer());
+    EXPECT_EQ(rocket->fire()->parent_sprite(), &f.field.layers().effect_layer());
     EXPECT_FALSE(rocket->is_clickable());
     EXPECT_EQ(f.field.activate_item_at({300, 300}), nullptr) << "a second click does nothing";
 
@@ -112,7 +112,7 @@ TEST(Rocket, ExplodesOnlyWhenHitOnItsNose)
         rocket->on_contact(*piece, RocketField::contact_at(*rocket, c.degrees));
         EXPECT_EQ(rocket->is_dead(), c.explodes);
         EXPECT_EQ(piece->has_exploded(), c.explodes);
-        EXPECT_EQ(f.field.effect_layer().children().size(), c.explodes ? 2u : (c.ignited ? 1u : 0u))
+        EXPECT_EQ(f.field.layers().effect_layer().children().size(), c.explodes ? 2u : (c.ignited ? 1u : 0u))
             << "the explosion beside the fire";
     }
 }
@@ -168,7 +168,7 @@ TEST(Rocket, WorksWithoutFire)
     EXPECT_EQ(rocket->fire().get(), nullptr);
     rocket->activate();
     f.run(50);
-    EXPECT_TRUE(f.field.effect_layer().children().empty());
+    EXPECT_TRUE(f.field.layers().effect_layer().children().empty());
 }
 
 }

@@ -146,9 +146,9 @@ TEST(Roller, AWrongShapedRollerPlacesAndMovesNothingAndEnds)
     RollerField f;
     test::LogCapture log;
     f.place("odd");
-    EXPECT_EQ(f.field.items().size(), 1u);
+    EXPECT_EQ(f.field.items().items().size(), 1u);
     f.field.update(10);
-    EXPECT_TRUE(f.field.items().empty()) << "an empty chain ends its roller";
+    EXPECT_TRUE(f.field.items().items().empty()) << "an empty chain ends its roller";
 }
 
 TEST(Roller, PlacesItsChainBehindTheHeadAlongThePath)
@@ -169,7 +169,7 @@ TEST(Roller, PlacesItsChainBehindTheHeadAlongThePath)
         EXPECT_FALSE(chain[k]->is_magnetic());
         EXPECT_FALSE(chain[k]->is_dead()) << "a field item in its own right";
     }
-    EXPECT_EQ(f.field.items().size(), 7u);
+    EXPECT_EQ(f.field.items().items().size(), 7u);
 }
 
 TEST(Roller, SteersEachMemberTowardsItsPointAtCappedSpeed)
@@ -288,7 +288,7 @@ TEST(Roller, WithOnlyItsHeadLeftTheHeadBurstsIntoAStarOfFireballs)
     EXPECT_TRUE(head->is_dead());
 
     std::vector<Fireball*> fireballs;
-    for (const SharedPtr<Item>& item : f.field.items())
+    for (const SharedPtr<Item>& item : f.field.items().items())
         if (auto* fireball = dynamic_cast<Fireball*>(item.get()))
             fireballs.push_back(fireball);
     ASSERT_EQ(fireballs.size(), 8u);
@@ -302,7 +302,7 @@ TEST(Roller, WithOnlyItsHeadLeftTheHeadBurstsIntoAStarOfFireballs)
     }
 
     f.field.update(10);
-    EXPECT_EQ(std::count_if(f.field.items().begin(), f.field.items().end(),
+    EXPECT_EQ(std::count_if(f.field.items().items().begin(), f.field.items().items().end(),
                             [](const SharedPtr<Item>& item) { return dynamic_cast<Roller*>(item.get()); }),
               0);
 }

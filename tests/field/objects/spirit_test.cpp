@@ -163,14 +163,14 @@ TEST(Spirit, BurstsOnAPieceOfItsGenAndIgnoresOthers)
         EXPECT_EQ(spirit->is_dead(), c.bursts);
         EXPECT_EQ(piece->is_ignited(), c.bursts) << "the piece catches fire from it";
         Sprite* burst = nullptr;
-        f.field.effect_layer().for_each_child([&burst](Sprite* s) { burst = s; }, false);
+        f.field.layers().effect_layer().for_each_child([&burst](Sprite* s) { burst = s; }, false);
         ASSERT_EQ(burst != nullptr, c.bursts);
         if (c.bursts) {
             EXPECT_EQ(burst->color(), colour);
             EXPECT_EQ(spirit->emitter()->parent_sprite(), nullptr) << "its emitter leaves with it";
         } else {
             EXPECT_LT(piece->velocity().x, 0.0f) << "bounced off";
-            EXPECT_EQ(spirit->emitter()->parent_sprite(), &f.field.layer(0));
+            EXPECT_EQ(spirit->emitter()->parent_sprite(), &f.field.layers().layer(0));
         }
     }
 }
@@ -190,8 +190,8 @@ TEST(Spirit, LeavesQuietlyWithItsLastKin)
     EXPECT_FALSE(spirit->is_dead()) << "its kin leaves at the end of the frame";
     f.field.update(10);
     EXPECT_TRUE(spirit->is_dead());
-    EXPECT_EQ(f.field.items().size(), 1u) << "gone in the next frame";
-    EXPECT_TRUE(f.field.effect_layer().children().empty()) << "without a burst";
+    EXPECT_EQ(f.field.items().items().size(), 1u) << "gone in the next frame";
+    EXPECT_TRUE(f.field.layers().effect_layer().children().empty()) << "without a burst";
 }
 
 }

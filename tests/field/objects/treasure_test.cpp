@@ -44,7 +44,7 @@ const char* const treasure_skin = R"(
 std::vector<Sprite*> effects_of(Field& field)
 {
     std::vector<Sprite*> effects;
-    field.effect_layer().for_each_child([&effects](Sprite* child) { effects.push_back(child); }, false);
+    field.layers().effect_layer().for_each_child([&effects](Sprite* child) { effects.push_back(child); }, false);
     return effects;
 }
 
@@ -59,7 +59,7 @@ struct TreasureField : test::FieldObjects
         piece->read_skin(SkinPath("piece"));
         field.add_item(piece, {point, 0.0f});
         if (burning)
-            field.add_burning(*piece);
+            field.chains().add_burning(*piece);
         return piece;
     }
 };
@@ -86,7 +86,7 @@ TEST(Treasure, TheFirstBurningPieceWithinReachTakesIt)
         f.add_piece(c.piece, c.burning);
         treasure->update(10);
         EXPECT_EQ(treasure->is_dead(), c.taken) << c.piece.x << ", " << c.piece.y;
-        EXPECT_EQ(f.field.progress(), c.taken ? 100 : 0);
+        EXPECT_EQ(f.field.meter().progress(), c.taken ? 100 : 0);
         EXPECT_EQ(treasure->points(), c.taken ? 100 : 0);
         EXPECT_EQ(effects_of(f.field).size(), c.taken ? 1u : 0u);
     }
@@ -102,7 +102,7 @@ TEST(Treasure, IsTakenOnceWithItsScoreAndEatEffect)
     const int r = random_next();
     random_seed(3);
     treasure->update(10);
-    EXPECT_EQ(f.field.progress(), 100) << "two pieces in reach take it once";
+    EXPECT_EQ(f.field.meter().progress(), 100) << "two pieces in reach take it once";
     EXPECT_EQ(treasure->points(), 100);
     ASSERT_EQ(treasure->captions().size(), 1u);
     EXPECT_EQ(treasure->captions().front().text, "{#combo.treasure}");
@@ -117,7 +117,7 @@ TEST(Treasure, IsTakenOnceWithItsScoreAndEatEffect)
     WeakPtr<Item> held(treasure);
     f.field.update(10);
     EXPECT_EQ(held.get(), nullptr) << "the field removes a taken treasure";
-    EXPECT_EQ(f.field.progress(), 100) << "and it is not taken again on its way out";
+    EXPECT_EQ(f.field.meter().progress(), 100) << "and it is not taken again on its way out";
     EXPECT_EQ(effects_of(f.field).size(), 2u) << "the eat effect and the caption shown as it goes";
 }
 
@@ -128,7 +128,7 @@ TEST(Treasure, AnEatEffectThatNamesNothingShowsNothing)
     f.add_piece({510, 400}, true);
     treasure->update(10);
     EXPECT_TRUE(treasure->is_dead());
-    EXPECT_EQ(f.field.progress(), 100);
+    EXPECT_EQ(f.field.meter().progress(), 100);
     EXPECT_TRUE(effects_of(f.field).empty());
 }
 
@@ -150,7 +150,7 @@ TEST(Treasure, SwaysAboutItsRestAngleFromARandomStart)
     for (int step = 0; step < 5; ++step) {
         for (int i = 0; i < 37; ++i)
             f.field.update(10);
-        const int now = f.field.field_time();
+        const int now = f.field.clock().time();
         const float expected = 0.3f + 0.5f * std::sin(two_pi * float((offset + now) % 2000) / 2000.0f);
         EXPECT_NEAR(treasure->angle(), expected, 1e-4f) << now;
         EXPECT_NEAR(treasure->shine().rotation(), expected, 1e-4f) << now;
@@ -176,11 +176,11 @@ TEST(Treasure, AJewelDisappearsAtTheFifthTurnEndAfterItsOwn)
     TreasureField f;
     f.field.end_turn();
     f.field.end_turn();
-    const int dropped = f.field.turn_count();
+    const int dropped = f.field.clock().turn_count();
     f.field.create_jewel({300, 200});
     auto* level = f.add<Treasure>("coin", {700, 200});
     Treasure* jewel = nullptr;
-    for (const SharedPtr<Item>& item : f.field.items())
+    for (const SharedPtr<Item>& item : f.field.items().items())
         if (item.get() != level)
             jewel = dynamic_cast<Treasure*>(item.get());
     ASSERT_NE(jewel, nullptr);
@@ -196,7 +196,7 @@ TEST(Treasure, AJewelDisappearsAtTheFifthTurnEndAfterItsOwn)
     EXPECT_TRUE(effects_of(f.field).empty());
     f.add_piece({310, 200}, true);
     f.field.end_turn();
-    EXPECT_EQ(f.field.turn_count(), dropped + 6);
+    EXPECT_EQ(f.field.clock().turn_count(), dropped + 6);
     EXPECT_TRUE(jewel->is_dead());
     const std::vector<Sprite*> effects = effects_of(f.field);
     ASSERT_EQ(effects.size(), 1u);
@@ -204,7 +204,7 @@ TEST(Treasure, AJewelDisappearsAtTheFifthTurnEndAfterItsOwn)
     EXPECT_EQ(effects[0]->color(), (Color{1.0f, 0.4f, 0.8f, 0.7f})) << "brightened four times, each channel to 1 at most";
     f.field.update(10);
     EXPECT_EQ(held.get(), nullptr);
-    EXPECT_EQ(f.field.progress(), 0) << "a burning piece cannot take a jewel that has gone";
+    EXPECT_EQ(f.field.meter().progress(), 0) << "a burning piece cannot take a jewel that has gone";
 
     for (int turn = 0; turn < 20; ++turn) {
         f.field.end_turn();

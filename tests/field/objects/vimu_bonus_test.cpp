@@ -41,7 +41,7 @@ protected:
     std::vector<std::string> labels()
     {
         std::vector<std::string> shown;
-        m_field.effect_layer().for_each_child([&shown](Sprite* child) {
+        m_field.layers().effect_layer().for_each_child([&shown](Sprite* child) {
             if (auto* text = dynamic_cast<TextSprite*>(child))
                 shown.push_back(text->text());
         }, false);
@@ -50,7 +50,7 @@ protected:
 
     std::size_t items_of_size(float size) const
     {
-        return std::size_t(std::count_if(m_field.items().begin(), m_field.items().end(),
+        return std::size_t(std::count_if(m_field.items().items().begin(), m_field.items().items().end(),
                                          [size](const SharedPtr<Item>& item) { return item->size().x == size; }));
     }
 
@@ -70,16 +70,16 @@ TEST_F(VimuBonusTest, TripleCostPaysTwiceTheCostMoreWithItsLabel)
         piece->explode();
         f.field.update(10);
         EXPECT_EQ(piece->score(), extra ? 35 : 30);
-        EXPECT_EQ(f.field.progress(), extra ? 35 : 30);
+        EXPECT_EQ(f.field.meter().progress(), extra ? 35 : 30);
         std::vector<TextSprite*> label;
-        f.field.effect_layer().for_each_child([&label](Sprite* child) {
+        f.field.layers().effect_layer().for_each_child([&label](Sprite* child) {
             label.push_back(dynamic_cast<TextSprite*>(child));
         }, false);
         ASSERT_EQ(label.size(), 1u);
         EXPECT_EQ(label[0]->text(), "{#bonus.cost}");
         EXPECT_EQ(label[0]->color(), (Color{0.4f, 1.0f, 0.7f, 1.0f}));
         std::vector<std::string> points;
-        f.field.top_layer().for_each_child([&points](Sprite* child) {
+        f.field.layers().top_layer().for_each_child([&points](Sprite* child) {
             points.push_back(dynamic_cast<TextSprite*>(child)->text());
         }, false);
         EXPECT_EQ(points, std::vector<std::string>{"+ 20"}) << "the extra points show over the piece";
@@ -135,7 +135,7 @@ TEST_F(VimuBonusTest, SpiritsTreasureAndExplosionActAtTheBurst)
     Vimu* pushed = m_f.add("blue", {200, 600});
     burst(m_f.add("red", {100, 600}), Bonus::explode);
     EXPECT_GT(pushed->velocity().x, 0.0f) << "pushed away";
-    EXPECT_EQ(m_field.initial_bonuses().at(Bonus::explode), 3) << "its turns on the field";
+    EXPECT_EQ(m_field.bonuses().initial_bonuses().at(Bonus::explode), 3) << "its turns on the field";
 }
 
 TEST_F(VimuBonusTest, ASpiritBonusOfStrengthZeroMakesNoSpirit)
@@ -148,7 +148,7 @@ TEST_F(VimuBonusTest, ASpiritBonusOfStrengthZeroMakesNoSpirit)
     piece->explode();
     f.field.update(10);
     f.field.update(10);
-    EXPECT_EQ(f.field.items().size(), 1u);
+    EXPECT_EQ(f.field.items().items().size(), 1u);
 }
 
 }

@@ -22,7 +22,7 @@ protected:
 TEST_F(VimuTest, ReadsItsKeysAndEntersTheField)
 {
     int changes = 0;
-    m_field.on_items_changed().connect([&changes] { ++changes; }, this);
+    m_field.signals().on_items_changed().connect([&changes] { ++changes; }, this);
     Vimu* red = m_f.add("red", {200, 300});
     Vimu* green = m_f.add("green", {400, 300});
 
@@ -34,8 +34,8 @@ TEST_F(VimuTest, ReadsItsKeysAndEntersTheField)
     EXPECT_EQ(red->bonus(), -1) << "no bonus can be drawn on this field";
     EXPECT_EQ(red->burn_emitter().get(), nullptr) << "no burn emitter described";
     EXPECT_EQ(changes, 2);
-    EXPECT_EQ(m_field.pieces().count(1), 2u);
-    EXPECT_EQ(m_field.pieces_left(), 2);
+    EXPECT_EQ(m_field.items().pieces().count(1), 2u);
+    EXPECT_EQ(m_field.chains().pieces_left(), 2);
     EXPECT_TRUE(red->has_group());
     EXPECT_TRUE(red->is_plain());
 }
@@ -47,8 +47,8 @@ TEST_F(VimuTest, AShotPieceLightsAPieceOfItsGenAndBothBurstOnTime)
     Vimu* other = m_f.add("blue", {200, 600});
     std::vector<Item*> dying;
     std::vector<Item*> exploded;
-    m_field.on_piece_dying().connect([&dying](Item* piece) { dying.push_back(piece); }, this);
-    m_field.on_piece_exploded().connect([&exploded](Item* piece) { exploded.push_back(piece); }, this);
+    m_field.signals().on_piece_dying().connect([&dying](Item* piece) { dying.push_back(piece); }, this);
+    m_field.signals().on_piece_exploded().connect([&exploded](Item* piece) { exploded.push_back(piece); }, this);
     const SharedPtr<Item> hold_shot(shot);
     const SharedPtr<Item> hold_target(target);
 
@@ -60,7 +60,7 @@ TEST_F(VimuTest, AShotPieceLightsAPieceOfItsGenAndBothBurstOnTime)
     for (int t = 0; t < 1000 && lit_at < 0; t += 10) {
         m_field.update(10);
         if (target->is_ignited())
-            lit_at = m_field.field_time();
+            lit_at = m_field.clock().time();
     }
     ASSERT_GE(lit_at, 0) << "the target caught fire";
     EXPECT_TRUE(shot->is_ignited()) << "and so did the shot piece, touching it";
@@ -73,12 +73,12 @@ TEST_F(VimuTest, AShotPieceLightsAPieceOfItsGenAndBothBurstOnTime)
 
     // Trembling by scale follows the fuse's time.
     m_field.update(10);
-    const float t = float(m_field.field_time() - shot->fuse_start()) * 0.001f;
+    const float t = float(m_field.clock().time() - shot->fuse_start()) * 0.001f;
     EXPECT_NEAR(shot->tremble_scale(), 0.95f + 0.05f * std::sin(24.0f * t), 1e-5f);
     EXPECT_FLOAT_EQ(target->tremble_scale(), 1.0f);
     EXPECT_NE(target->tremble_offset(), (Vector2<float>{})) << "the green piece trembles by moving";
 
-    while (m_field.field_time() < target->fuse_end() - 10)
+    while (m_field.clock().time() < target->fuse_end() - 10)
         m_field.update(10);
     EXPECT_FALSE(target->has_exploded());
     m_field.update(10);
@@ -89,14 +89,14 @@ TEST_F(VimuTest, AShotPieceLightsAPieceOfItsGenAndBothBurstOnTime)
     EXPECT_TRUE(target->is_dead());
     EXPECT_TRUE(shot->is_dead());
     EXPECT_EQ(exploded.size(), 2u);
-    EXPECT_EQ(m_field.items().size(), 1u);
-    EXPECT_EQ(m_field.pieces_left(), 1);
+    EXPECT_EQ(m_field.items().items().size(), 1u);
+    EXPECT_EQ(m_field.chains().pieces_left(), 1);
 
     // Each burst scores the cost; its payout reaches progress and meter.
     EXPECT_EQ(target->score(), 10);
-    EXPECT_EQ(m_field.progress(), 20);
-    EXPECT_EQ(m_field.meter(), 500000 - 1000 + 2 * 10000);
-    EXPECT_TRUE(m_field.chain_counts().empty()) << "the chain closed with its last piece";
+    EXPECT_EQ(m_field.meter().progress(), 20);
+    EXPECT_EQ(m_field.meter().value(), 500000 - 1000 + 2 * 10000);
+    EXPECT_TRUE(m_field.chains().chain_counts().empty()) << "the chain closed with its last piece";
 }
 
 TEST_F(VimuTest, CatchesFireOnlyFromABurningPieceOfItsGen)
@@ -110,9 +110,9 @@ TEST_F(VimuTest, CatchesFireOnlyFromABurningPieceOfItsGen)
     EXPECT_TRUE(b->same_group(*a));
     EXPECT_FALSE(c->same_group(*a)) << "a struck piece and another gen";
     EXPECT_FALSE(a->same_group(*c));
-    m_field.set_all_burning(true);
+    m_field.chains().set_all_burning(true);
     EXPECT_TRUE(c->same_group(*c) && b->is_burning());
-    m_field.set_all_burning(false);
+    m_field.chains().set_all_burning(false);
 
     b->ignite(nullptr);
     EXPECT_FALSE(a->same_group(*b)) << "a lit piece lights nothing by the gen rule";
@@ -125,7 +125,7 @@ TEST_F(VimuTest, DiesOnceAndChainsByTheDyingCause)
     Vimu* c = m_f.add("red", {300, 100});
     Vimu* bystander = m_f.add("red", {400, 100});
     int dying = 0;
-    m_field.on_piece_dying().connect([&dying](Item*) { ++dying; }, this);
+    m_field.signals().on_piece_dying().connect([&dying](Item*) { ++dying; }, this);
 
     a->ignite(nullptr);
     const int fuse = a->fuse_end();
@@ -136,10 +136,10 @@ TEST_F(VimuTest, DiesOnceAndChainsByTheDyingCause)
     EXPECT_EQ(b->chain(), a->chain()) << "lit by a dying piece: its chain";
     c->ignite(bystander);
     EXPECT_NE(c->chain(), a->chain()) << "lit by a piece that is not dying: a chain of its own";
-    EXPECT_EQ(m_field.chain_counts(), (std::map<int, int>{{a->chain(), 2}, {c->chain(), 1}}));
+    EXPECT_EQ(m_field.chains().chain_counts(), (std::map<int, int>{{a->chain(), 2}, {c->chain(), 1}}));
 
     int explosions = 0;
-    m_field.on_piece_exploded().connect([&explosions](Item*) { ++explosions; }, this);
+    m_field.signals().on_piece_exploded().connect([&explosions](Item*) { ++explosions; }, this);
     bystander->explode();
     bystander->explode();
     EXPECT_EQ(explosions, 1);
@@ -180,7 +180,7 @@ TEST(VimuDraw, TheCarriedBonusTwinklesOverThePiece)
     test::RecordingArtist artist;
     piece->prepare_quads();
     piece->draw(0, artist);
-    const ImageSprite& sprite = f.field.bonus_settings(Bonus::cost_3x)->sprite_on_vimu;
+    const ImageSprite& sprite = f.field.bonuses().bonus_settings(Bonus::cost_3x)->sprite_on_vimu;
     EXPECT_EQ(sprite.position(), (Vector2<float>{}) ) << "not over the main pass";
     piece->draw(1, artist);
     EXPECT_EQ(sprite.position(), (Vector2<float>{300, 200}));

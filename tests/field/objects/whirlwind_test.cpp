@@ -115,8 +115,8 @@ TEST(Whirlwind, WandersAlongItsRosetteInFineSteps)
 
     late->update(0);
     const Vector2<float> p = late->body_position();
-    EXPECT_NEAR(p.x, late->wander_point(objects.field.field_time()).x, 1e-3f);
-    EXPECT_NEAR(p.y, late->wander_point(objects.field.field_time()).y, 1e-3f);
+    EXPECT_NEAR(p.x, late->wander_point(objects.field.clock().time()).x, 1e-3f);
+    EXPECT_NEAR(p.y, late->wander_point(objects.field.clock().time()).y, 1e-3f);
 }
 
 TEST(Whirlwind, SpinsItsImageOnceASecondAndItsCentreFourTimes)

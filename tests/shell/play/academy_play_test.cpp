@@ -40,12 +40,12 @@ float distance_to_segment(const Vector2<float>& p, const Vector2<float>& a, cons
 // any still piece towards the middle of the field.
 bool choose_shot(Shot& shot)
 {
-    const auto& pieces = field().pieces();
+    const auto& pieces = field().items().pieces();
     float best = 1e9f;
     bool clear_found = false;
     bool any = false;
     for (const auto& [colour, piece] : pieces) {
-        if (!piece->is_launchable() || piece->is_off_ground() || field().is_under_awning(piece->position()))
+        if (!piece->is_launchable() || piece->is_off_ground() || field().items().is_under_awning(piece->position()))
             continue;
         const Vector2<float> a = piece->position();
         if (!any) {
@@ -114,7 +114,7 @@ TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)
         .pause(1600)
         .then([started, outcome] {
             *started = time_ms();
-            field().on_game_state_changed().connect([outcome](GameState state) { *outcome = state; }, outcome.get());
+            field().signals().on_game_state_changed().connect([outcome](GameState state) { *outcome = state; }, outcome.get());
         });
     // One step a shot: the tips read, a shot chosen once the field is still, then the hand's
     // moves at their times; nothing once the mission is over.
@@ -137,7 +137,7 @@ TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)
         const std::int64_t waited = now - *since;
         switch (*phase) {
         case Phase::choose:
-            if (read_tips() && waited >= 3000 && !field().shot_in_flight() && !field().held_item() &&
+            if (read_tips() && waited >= 3000 && !field().chains().shot_in_flight() && !field().aim().held() &&
                 choose_shot(*shot)) {
                 driver.push_motion(rounded(shot->from) - Vector2<int>{6, 6});
                 next(Phase::over);

@@ -42,7 +42,7 @@ Awards pay(Field& field)
     const int coins_before = field.powerups(Powerup::coin);
     for (int units : gains) {
         field.add_progress(units);
-        awards.levels.push_back(field.game().level_from_value(field.progress()));
+        awards.levels.push_back(field.game().level_from_value(field.meter().progress()));
         awards.coins.push_back(field.powerups(Powerup::coin) - coins_before);
     }
     return awards;

@@ -61,7 +61,7 @@ TEST_F(BottomPanelTest, TheReserveShowsTheIdolsTurnsUntilNoneAreLeft)
 {
     std::unique_ptr<Field> field = first_mission();
     panel.set_field(field.get());
-    auto* idol = dynamic_cast<CreationIdol*>(field->idols().at(0).get());
+    auto* idol = dynamic_cast<CreationIdol*>(field->items().idols().at(0).get());
     ASSERT_NE(idol, nullptr);
     const std::size_t with_field = vertices_drawn(panel);
     EXPECT_EQ(panel.reserve_text().text(), "10");
@@ -144,23 +144,23 @@ TEST(BottomPanelBadges, BadgesSitInARowOverlappingByThreePixelsAndShowTheirCount
     };
     EXPECT_TRUE(marks().empty()) << "no active bonus, no badge";
 
-    field.add_bonus_count(Bonus::splinter, 2);
-    field.add_bonus_count(Bonus::cost_3x, 1);
-    field.add_bonus_count(Bonus::shock_wave, 5);
+    field.bonuses().add_bonus_count(Bonus::splinter, 2);
+    field.bonuses().add_bonus_count(Bonus::cost_3x, 1);
+    field.bonuses().add_bonus_count(Bonus::shock_wave, 5);
     EXPECT_EQ(marks(), (std::vector<float>{100, 137, 174}));
     std::string count;
-    ASSERT_TRUE(field.bonus_settings(Bonus::shock_wave)->sprite_on_panel.query_data("count", count));
+    ASSERT_TRUE(field.bonuses().bonus_settings(Bonus::shock_wave)->sprite_on_panel.query_data("count", count));
     EXPECT_EQ(count, "5");
 
-    field.expire_bonuses(BonusEnd::on_shot);
+    field.bonuses().expire_bonuses(BonusEnd::on_shot);
     EXPECT_EQ(marks(), (std::vector<float>{100, 174})) << "a count of 1 went";
-    field.bonus_settings(Bonus::splinter)->sprite_on_panel.query_data("count", count);
+    field.bonuses().bonus_settings(Bonus::splinter)->sprite_on_panel.query_data("count", count);
     EXPECT_EQ(count, "1") << "the count is read at every draw";
 
-    field.add_bonus_count(Bonus::accuracy, 3);
-    field.add_bonus_count(Bonus::cost_3x, 2);
+    field.bonuses().add_bonus_count(Bonus::accuracy, 3);
+    field.bonuses().add_bonus_count(Bonus::cost_3x, 2);
     EXPECT_EQ(marks(), (std::vector<float>{100, 137, 174, 137})) << "by bonus id: the higher one over the other";
-    field.add_bonus_count(Bonus::magnetic, 1);
+    field.bonuses().add_bonus_count(Bonus::magnetic, 1);
     EXPECT_EQ(marks().size(), 4u) << "a bonus without settings shows no badge";
 }
 

@@ -78,21 +78,21 @@ Rect bounds_of(const Sprite& sprite)
 std::vector<Named> placed(const Field& field)
 {
     std::vector<Named> out;
-    for (const SharedPtr<Item>& item : field.items()) {
+    for (const SharedPtr<Item>& item : field.items().items()) {
         // A white cloud sails over the whole screen, panels and all, from edge to edge.
         if (dynamic_cast<const WhiteCloud*>(item.get()))
             continue;
         out.push_back({item->skin_path().text(), bounds_of(*item)});
     }
-    for (const SharedPtr<Idol>& idol : field.idols()) {
+    for (const SharedPtr<Idol>& idol : field.items().idols()) {
         out.push_back({"an idol", bounds_of(idol->sprite())});
         if (const auto* creation = dynamic_cast<const CreationIdol*>(idol.get()))
             for (int i = 0; i < CreationIdol::slot_count; ++i)
                 out.push_back({"hand slot " + std::to_string(i), bounds_of(creation->slot(i).back)});
     }
-    for (const Rect& area : field.production_areas())
+    for (const Rect& area : field.level().production_areas)
         out.push_back({"production area", area});
-    for (const Rect& area : field.areas())
+    for (const Rect& area : field.level().areas)
         out.push_back({"jewel area", area});
     return out;
 }

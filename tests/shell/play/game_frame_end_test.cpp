@@ -38,7 +38,7 @@ float music_volume()
 
 CreationIdol* creation_idol()
 {
-    for (const SharedPtr<Idol>& idol : field().idols())
+    for (const SharedPtr<Idol>& idol : field().items().idols())
         if (auto* creation = dynamic_cast<CreationIdol*>(idol.get()))
             return creation;
     return nullptr;
@@ -48,7 +48,7 @@ CreationIdol* creation_idol()
 std::vector<std::string> floating_texts()
 {
     std::vector<std::string> texts;
-    field().top_layer().children().walk([&texts](const SharedPtr<Sprite>& sprite) {
+    field().layers().top_layer().children().walk([&texts](const SharedPtr<Sprite>& sprite) {
         if (auto* text = dynamic_cast<TextSprite*>(sprite.get()))
             texts.push_back(text->text());
     });
@@ -157,11 +157,11 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
                 production_count = idol->production_count();
                 while (idol->production_turns() > turns_left)
                     idol->take_production_turn();
-                last_score = field().progress();
-                field().on_progress_changed().connect([&seen, &last_score] {
+                last_score = field().meter().progress();
+                field().signals().on_progress_changed().connect([&seen, &last_score] {
                     seen.payments.push_back(time_ms());
-                    seen.gains.push_back(field().progress() - last_score);
-                    last_score = field().progress();
+                    seen.gains.push_back(field().meter().progress() - last_score);
+                    last_score = field().meter().progress();
                     if (seen.payments.size() == 1) {
                         seen.music_at_first_payment = music_volume();
                         seen.texts_at_first_payment = floating_texts();
@@ -178,7 +178,7 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
                 seen.result_at_dialog = game_frame() ? game_frame()->result() : GameState::running;
                 seen.frame_on_top_at_dialog = game_frame() != nullptr;
                 seen.profile_score_at_dialog = player().score;
-                seen.field_score_at_dialog = game_frame() ? field().progress() : -1;
+                seen.field_score_at_dialog = game_frame() ? field().meter().progress() : -1;
                 seen.chapter_wins_at_dialog = player().chapter_wins;
                 seen.music_at_dialog = music_volume();
                 return true;

@@ -57,8 +57,8 @@ Vector2<int> still_piece()
 {
     Vector2<int> best{-1, -1};
     float best_distance = 1e9f;
-    for (const auto& [group, piece] : field().pieces()) {
-        if (!piece->is_launchable() || piece->is_off_ground() || field().is_under_awning(piece->position()))
+    for (const auto& [group, piece] : field().items().pieces()) {
+        if (!piece->is_launchable() || piece->is_off_ground() || field().items().is_under_awning(piece->position()))
             continue;
         const Vector2<float> p = piece->position();
         const float d = std::hypot(p.x - 512.0f, p.y - 384.0f);
@@ -76,7 +76,7 @@ struct Launches
     int count = 0;
     void listen(GameDriver& driver)
     {
-        driver.then([this] { field().on_launch().connect([this] { ++count; }, this); });
+        driver.then([this] { field().signals().on_launch().connect([this] { ++count; }, this); });
     }
 };
 
@@ -113,7 +113,7 @@ TEST(GameFrame, AnAimReleasedMoreThan20PixelsFromItsPressLaunches)
         driver
             .wait_for("a still piece", [at] {
                 *at = still_piece();
-                return at->x >= 0 && !field().shot_in_flight() && !field().held_item();
+                return at->x >= 0 && !field().chains().shot_in_flight() && !field().aim().held();
             }, 20000)
             .then([&launches, &launched, i] { launched[i] = -launches.count; })
             // The pointer comes over the piece from a little way off, as a hand moves it.
@@ -128,7 +128,7 @@ TEST(GameFrame, AnAimReleasedMoreThan20PixelsFromItsPressLaunches)
             .pause(100)
             .then([&launches, &launched, &held, i] {
                 launched[i] += launches.count;
-                held[i] = field().held_item() ? 1 : 0;
+                held[i] = field().aim().held() ? 1 : 0;
                 // Let go of an aim still held, for the next case.
                 field().release_held_item();
             });
@@ -155,7 +155,7 @@ TEST(GameFrame, AWonMissionIsWrittenBackIntoTheProfileAndSavedOnce)
         .then([] { field().add_progress(500); })
         .wait_for("the score shown", [shown_score] {
             *shown_score = game_frame()->top_panel().score();
-            return *shown_score == field().progress();
+            return *shown_score == field().meter().progress();
         })
         .then([] { field().set_game_state(GameState::win); })
         .wait_for("the end of the mission", [] { return game_frame()->is_ending(); })
@@ -170,7 +170,7 @@ TEST(GameFrame, AWonMissionIsWrittenBackIntoTheProfileAndSavedOnce)
             if (game_frame()->result() == GameState::running)
                 return false;
             *result_after_second_state = game_frame()->result();
-            *final_score = field().progress();
+            *final_score = field().meter().progress();
             return true;
         });
     auto last = std::make_shared<std::int64_t>(0);
@@ -253,11 +253,11 @@ TEST(GameFrame, KeysOneToFiveChooseAPowerupOnThePressAndTheCursorFollowsTheMode)
             .then([&c, &s] {
                 game_frame()->on_key(c.code, state_up);
                 game_frame()->on_key(c.code, state_double_click);
-                s.after_release_and_double = field().mode();
+                s.after_release_and_double = field().aim().mode();
             })
             .press_key(c.key)
-            .wait_for("the powerup's mode", [&c] { return field().mode() == c.mode; })
-            .then([&s] { s.after_press = field().mode(); });
+            .wait_for("the powerup's mode", [&c] { return field().aim().mode() == c.mode; })
+            .then([&s] { s.after_press = field().aim().mode(); });
         driver
             .move_mouse(nothing)
             .pause(100)
@@ -276,10 +276,10 @@ TEST(GameFrame, KeysOneToFiveChooseAPowerupOnThePressAndTheCursorFollowsTheMode)
             driver.mouse_button([nothing] { return nothing; }, button, true)
                 .mouse_button([nothing] { return nothing; }, button, false);
         driver
-            .wait_for("the mode left", [] { return field().mode() == GameMode::aim; })
+            .wait_for("the mode left", [] { return field().aim().mode() == GameMode::aim; })
             .pause(50)
             .then([&s] {
-                s.after_right_press = field().mode();
+                s.after_right_press = field().aim().mode();
                 s.highlight = game_frame()->top_panel().highlight();
             });
     }
@@ -311,16 +311,16 @@ TEST(GameFrame, AnIdleHoldStopsTheFieldWithoutMakingUpTheTimeLater)
     driver
         .then([before] {
             Game::instance()->hold_idle();
-            *before = field().field_time();
+            *before = field().clock().time();
         })
         .pause(300)
         .then([before, held] {
-            *held = field().field_time() - *before;
+            *held = field().clock().time() - *before;
             Game::instance()->release_idle();
-            *before = field().field_time();
+            *before = field().clock().time();
         })
-        .wait_for("a step", [before] { return field().field_time() != *before; })
-        .then([before, after] { *after = field().field_time() - *before; })
+        .wait_for("a step", [before] { return field().clock().time() != *before; })
+        .then([before, after] { *after = field().clock().time() - *before; })
         .close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");

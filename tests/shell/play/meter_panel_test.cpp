@@ -90,20 +90,20 @@ TEST_F(MeterPanelTest, EachMeterTellsTheFieldItsOwnPointOnly)
     draw_frame(10);
     // The gauge's middle column, at the level line, in the screen's coordinates.
     const Vector2<float> left_point{12 + 12, float(200 + left.level_line())};
-    EXPECT_EQ(field->dust_target({0, 0}), left_point);
-    EXPECT_EQ(field->dust_target({1000, 0}), (Vector2<float>{0, 0})) << "the right point is untouched";
+    EXPECT_EQ(field->meter().dust_target({0, 0}), left_point);
+    EXPECT_EQ(field->meter().dust_target({1000, 0}), (Vector2<float>{0, 0})) << "the right point is untouched";
 
     right.set_field(field.get());
     draw_frame(10);
-    EXPECT_EQ(field->dust_target({1000, 0}), (Vector2<float>{976 + 24, float(200 + right.level_line())}));
+    EXPECT_EQ(field->meter().dust_target({1000, 0}), (Vector2<float>{976 + 24, float(200 + right.level_line())}));
 }
 
 TEST_F(MeterPanelTest, TheEyesWatchTheFieldWhileTheMeterIsNotEmpty)
 {
     left.set_field(field.get());
     ASSERT_NE(left.eye(0), nullptr);
-    EXPECT_EQ(left.eye(0)->parent(), &field->effect_layer());
-    EXPECT_EQ(left.eye(1)->parent(), &field->effect_layer());
+    EXPECT_EQ(left.eye(0)->parent(), &field->layers().effect_layer());
+    EXPECT_EQ(left.eye(1)->parent(), &field->layers().effect_layer());
     draw_frame();
     EXPECT_EQ(left.eye(0)->hidden(), 0);
     field->add_meter(-300000);  // empty: the field is in danger
@@ -120,10 +120,10 @@ TEST_F(MeterPanelTest, TheEyesWatchTheFieldWhileTheMeterIsNotEmpty)
 TEST_F(MeterPanelTest, AtMostOneOverloadEffectStartsPer500MsOfFieldTime)
 {
     left.set_field(field.get());
-    Sprite& layer = field->effect_layer();
+    Sprite& layer = field->layers().effect_layer();
     const int before = children_of(layer);
     const auto overload_at = [&](int field_ms) {
-        while (field->field_time() < field_ms)
+        while (field->clock().time() < field_ms)
             field->update(10);
         field->add_meter(400000);  // spills well over the maximum
         return children_of(layer) - before;
@@ -144,7 +144,7 @@ TEST_F(MeterPanelTest, AFieldThatGoesIsForgottenAndTakesNoEyesAlong)
 
     std::unique_ptr<Field> next = first_mission();
     left.set_field(next.get());
-    EXPECT_EQ(left.eye(0)->parent(), &next->effect_layer());
+    EXPECT_EQ(left.eye(0)->parent(), &next->layers().effect_layer());
     left.set_field(nullptr);
     EXPECT_EQ(left.eye(0)->parent(), nullptr) << "the eyes leave with the field";
 }
@@ -178,7 +178,7 @@ TEST(MeterPanelSkin, AZeroMaximumDrawsAnEmptyGaugeAndAnEffectOfNothingStillCount
     panel.show_overload();
     setup.run(300);
     EXPECT_NO_THROW(panel.show_overload());
-    EXPECT_EQ(setup.field.effect_layer().children().size(), 2u) << "the two eyes, no effect";
+    EXPECT_EQ(setup.field.layers().effect_layer().children().size(), 2u) << "the two eyes, no effect";
 }
 
 TEST(MeterPanelSkin, AMissingEyeIsASkinErrorNamingItsNode)

@@ -97,7 +97,7 @@ void expect_shows(const Texture& shot, Vector2<int> at, std::uint32_t texel, con
 TEST_F(PanelsDeviceTest, ThePanelsDrawWhereTheSkinPutsThem)
 {
     // Half the tint's level: the meters are tinted halfway to red.
-    field->add_meter(150000 - field->meter());
+    field->add_meter(150000 - field->meter().value());
     for (int frame = 0; frame < 100 && left.shown() != left.target(); ++frame)
         draw_frame(10);
     ASSERT_EQ(left.shown(), 150000);

@@ -40,7 +40,7 @@ struct SparkCount
 SparkCount count_sparks(Field& field, const Vector2<float>& point, float radius)
 {
     SparkCount count;
-    field.effect_layer().children().walk([&](const SharedPtr<Sprite>& child) {
+    field.layers().effect_layer().children().walk([&](const SharedPtr<Sprite>& child) {
         if (dynamic_cast<PowerupAddEffect*>(child.get()))
             return;
         ++count.all;

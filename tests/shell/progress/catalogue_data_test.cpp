@@ -114,7 +114,7 @@ using test::FirstProfile;
 template <typename T>
 bool has_item(const Field& field)
 {
-    for (const SharedPtr<Item>& item : field.items())
+    for (const SharedPtr<Item>& item : field.items().items())
         if (dynamic_cast<const T*>(item.get()))
             return true;
     return false;
@@ -123,7 +123,7 @@ bool has_item(const Field& field)
 template <typename T>
 bool has_idol(const Field& field)
 {
-    for (const SharedPtr<Idol>& idol : field.idols())
+    for (const SharedPtr<Idol>& idol : field.items().idols())
         if (dynamic_cast<const T*>(idol.get()))
             return true;
     return false;
@@ -172,11 +172,11 @@ const std::vector<std::pair<Bonus, const char*>> all_bonuses{
 // True when the field deals the bonus to its pieces or grants it from the start.
 bool offers(const Field& field, Bonus bonus)
 {
-    if (field.has_initial_bonus(bonus))
-        return field.bonus_settings(bonus) != nullptr;
+    if (field.bonuses().has_initial_bonus(bonus))
+        return field.bonuses().bonus_settings(bonus) != nullptr;
     // A field without the bonus's settings says so in the error log; that is an answer here.
     test::LogCapture quiet;
-    const BonusSettings* settings = field.bonus_settings(bonus);
+    const BonusSettings* settings = field.bonuses().bonus_settings(bonus);
     return settings && settings->present && settings->probability > 0.0f;
 }
 
@@ -234,7 +234,7 @@ TEST(CatalogueData, EachChaptersMissionsAskMoreOfTheMeter)
             const int cost = field.throw_cost() * 500;
             ASSERT_GT(cost, 0) << name;
             EXPECT_GE(cost, last_cost) << name << ": a shot costs less than in the mission before";
-            reserves.push_back(double(field.meter()) / cost);
+            reserves.push_back(double(field.meter().value()) / cost);
             if (reserves.size() > 1) {
                 EXPECT_LE(reserves.back(), reserves[reserves.size() - 2]) << name << ": the meter holds more shots";
             }

@@ -37,7 +37,7 @@ constexpr int shot_count = 8;
 std::string fault(const Field& field)
 {
     std::size_t shapes = 0;
-    for (const SharedPtr<Item>& item : field.items()) {
+    for (const SharedPtr<Item>& item : field.items().items()) {
         if (const PhysicsBody* body = item->body())
             shapes += body->shapes().size();
         if (const auto* whirlwind = dynamic_cast<const Whirlwind*>(item.get())) {
@@ -48,7 +48,7 @@ std::string fault(const Field& field)
     }
     if (shapes > max_shapes)
         return std::to_string(shapes) + " physics shapes";
-    for (const auto& [group, piece] : field.pieces())
+    for (const auto& [group, piece] : field.items().pieces())
         if (piece->body() && piece->body()->is_frozen())
             return "a piece frozen outside the world's box (" + piece->skin_path().text() + ")";
     return {};
@@ -61,11 +61,11 @@ void shoot(Field& field, int n)
     const float turn = 2.399963f * float(n);
     const Vector2<float> away{std::cos(turn) * 90.0f, std::sin(turn) * 90.0f};
     std::vector<Vector2<float>> points;
-    for (const auto& [group, piece] : field.pieces())
+    for (const auto& [group, piece] : field.items().pieces())
         points.push_back(piece->position());
     for (const Vector2<float>& p : points) {
         if (field.on_press(p)) {
-            field.set_aim_point({p.x - away.x, p.y - away.y});
+            field.aim().set_aim_point({p.x - away.x, p.y - away.y});
             field.update_aim_point();
             field.launch();
             return;

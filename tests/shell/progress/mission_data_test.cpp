@@ -38,19 +38,19 @@ TEST_F(MissionData, TheFirstMissionBuildsItsWallsPiecesAndIdol)
     field.read_skin(SkinPath("missions.chapter1.mission1"));
 
     std::map<std::string, int> kinds;
-    for (const SharedPtr<Item>& item : field.items())
+    for (const SharedPtr<Item>& item : field.items().items())
         ++kinds[item->skin_path().text()];
     EXPECT_EQ(kinds["missions.chapter1.mission1.top"] + kinds["missions.chapter1.mission1.bottom"] +
                   kinds["missions.chapter1.mission1.left"] + kinds["missions.chapter1.mission1.right"],
               4);
     EXPECT_EQ(kinds["items.vimu_red"] + kinds["items.vimu_yellow"] + kinds["items.vimu_blue"], 18);
     EXPECT_EQ(kinds["items.vimu_red"], 9) << "the bank deals its two kinds evenly";
-    EXPECT_EQ(field.pieces().size(), 18u);
+    EXPECT_EQ(field.items().pieces().size(), 18u);
     // Red and blue, no yellow.
     for (int gen = 1; gen <= 3; ++gen)
-        EXPECT_EQ(field.pieces().count(gen), gen == 2 ? 0u : 9u) << gen;
-    EXPECT_EQ(field.creatable().size(), 3u);
-    const Item& first = *field.pieces().begin()->second;
+        EXPECT_EQ(field.items().pieces().count(gen), gen == 2 ? 0u : 9u) << gen;
+    EXPECT_EQ(field.items().creatable().size(), 3u);
+    const Item& first = *field.items().pieces().begin()->second;
     ResHandle<Texture> image = first.base().texture;
     ASSERT_NE(image.get(), nullptr) << "the piece's image";
     // The piece shows its whole image, which is made at the piece's size.
@@ -62,23 +62,23 @@ TEST_F(MissionData, TheFirstMissionBuildsItsWallsPiecesAndIdol)
     EXPECT_FLOAT_EQ(first.base().rect.w, whole.w);
     EXPECT_FLOAT_EQ(first.base().rect.h, whole.h);
     // Every kind draws from one atlas page, so the pieces draw without changing textures.
-    for (const auto& [gen, piece] : field.pieces()) {
+    for (const auto& [gen, piece] : field.items().pieces()) {
         ResHandle<Texture> other = piece->base().texture;
         EXPECT_EQ(other.get()->handle(), texture.handle()) << "gen " << gen;
     }
-    ASSERT_EQ(field.idols().size(), 1u);
-    EXPECT_NE(dynamic_cast<CreationIdol*>(field.idols()[0].get()), nullptr);
+    ASSERT_EQ(field.items().idols().size(), 1u);
+    EXPECT_NE(dynamic_cast<CreationIdol*>(field.items().idols()[0].get()), nullptr);
 
     // The walls hold the pieces: a hard shot stays on the field.
-    Item* piece = field.pieces().begin()->second;
+    Item* piece = field.items().pieces().begin()->second;
     ASSERT_TRUE(field.on_press(piece->position()));
-    field.set_aim_point({piece->position().x - 100, piece->position().y});
+    field.aim().set_aim_point({piece->position().x - 100, piece->position().y});
     field.update_aim_point();
     field.launch();
-    EXPECT_EQ(field.meter(), 300000 - 30 * 500);
+    EXPECT_EQ(field.meter().value(), 300000 - 30 * 500);
     for (int t = 0; t < 3000; t += 20)
         field.update(20);
-    for (const SharedPtr<Item>& item : field.items()) {
+    for (const SharedPtr<Item>& item : field.items().items()) {
         const Vector2<float> p = item->position();
         EXPECT_TRUE(p.x > 0 && p.x < 1024 && p.y > 0 && p.y < 768) << item->skin_path().text();
     }
@@ -135,7 +135,7 @@ void drag(Field& field, const Vector2<float>& from, const Vector2<float>& by)
 {
     if (!field.on_press(from))
         return;
-    field.set_aim_point({std::clamp(from.x + by.x, 0.0f, 1023.0f), std::clamp(from.y + by.y, 0.0f, 767.0f)});
+    field.aim().set_aim_point({std::clamp(from.x + by.x, 0.0f, 1023.0f), std::clamp(from.y + by.y, 0.0f, 767.0f)});
     field.update_aim_point();
     field.launch();
 }
@@ -164,7 +164,7 @@ TEST_F(MissionData, RandomShotsInEveryModePlayTheFirstMissionCleanly)
         SCOPED_TRACE(testing::Message() << "shot " << shot);
         if (field->game_state() != GameState::running)
             field = new_field();
-        const auto& pieces = field->pieces();
+        const auto& pieces = field->items().pieces();
         const Vector2<float> target =
             pieces.empty() ? random_point(60, 60, 960, 700)
                            : std::next(pieces.begin(), random_int(int(pieces.size())))->second->position();
@@ -181,7 +181,7 @@ TEST_F(MissionData, RandomShotsInEveryModePlayTheFirstMissionCleanly)
                 break;
             case 2:
                 field->select_powerup(Powerup::clock);
-                for (int strike = 0; strike < 3 && field->mode() == GameMode::strikes && !pieces.empty(); ++strike)
+                for (int strike = 0; strike < 3 && field->aim().mode() == GameMode::strikes && !pieces.empty(); ++strike)
                     drag(*field, std::next(pieces.begin(), random_int(int(pieces.size())))->second->position(), pull);
                 field->apply();
                 break;
@@ -204,8 +204,8 @@ TEST_F(MissionData, RandomShotsInEveryModePlayTheFirstMissionCleanly)
                 field->update(20);
         });
         EXPECT_EQ(log.text("error").find("  File "), std::string::npos) << log.text("error");
-        ASSERT_TRUE(std::isfinite(field->darkness()) && std::isfinite(field->time_factor()));
-        for (const SharedPtr<Item>& item : field->items()) {
+        ASSERT_TRUE(std::isfinite(field->meter().darkness()) && std::isfinite(field->clock().factor()));
+        for (const SharedPtr<Item>& item : field->items().items()) {
             ASSERT_TRUE(is_finite(item->position()) && std::isfinite(item->angle())) << item->skin_path().text();
             ASSERT_TRUE(!item->body() || is_finite(item->velocity())) << item->skin_path().text();
         }

@@ -149,8 +149,8 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
     field.read_skin(mission);
     // As the game does after a load: overlapping items are pushed apart.
     field.world().step(5.0f, 500);
-    ASSERT_EQ(field.idols().size(), 1u);
-    ASSERT_FALSE(field.pieces().empty());
+    ASSERT_EQ(field.items().idols().size(), 1u);
+    ASSERT_FALSE(field.items().pieces().empty());
 
     // The background covers the screen one texel a pixel from its top left corner; without
     // one the screen stays as it was cleared, black.
@@ -173,7 +173,7 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
 
     std::vector<Rect> walls;
     std::vector<Item*> pieces;
-    for (const SharedPtr<Item>& item : field.items()) {
+    for (const SharedPtr<Item>& item : field.items().items()) {
         const Texture* image = base_image(*item);
         ASSERT_NE(image, nullptr) << item->skin_path().text();
         const Vector2<float> size = item->size();
@@ -190,7 +190,7 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
 
     // A wall lies unturned, one texel a pixel: the texels by its image's four corners show
     // by its quad's corners.
-    for (const SharedPtr<Item>& item : field.items()) {
+    for (const SharedPtr<Item>& item : field.items().items()) {
         if (item->gen() != -1)
             continue;
         const Texture& image = *base_image(*item);
@@ -206,7 +206,7 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
     // A piece shows its image's middle at its centre however it turned, and the background
     // by the corners of its quad, where its disc leaves the image transparent; corners that
     // something else may cover are left out.
-    auto& idol = dynamic_cast<CreationIdol&>(*field.idols()[0]);
+    auto& idol = dynamic_cast<CreationIdol&>(*field.items().idols()[0]);
     std::vector<Rect> others = walls;
     others.push_back(bounds_of(idol.sprite()));
     for (int i = 0; i < CreationIdol::slot_count; ++i)

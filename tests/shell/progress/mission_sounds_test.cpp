@@ -70,16 +70,16 @@ std::set<std::string> mission_faults(const std::string& mission)
         field.update(20);
     std::set<std::string> faults;
     const std::pair<const ResHandle<Sample>*, const char*> level[] = {
-        {&field.danger_sample(), "danger_sample"},
-        {&field.end_danger_sample(), "end_danger_sample"},
-        {&field.bowl_sample(), "bowl_sample"},
-        {&field.time_start_sample(), "time_start_sample"},
-        {&field.time_stop_sample(), "time_stop_sample"},
+        {&field.level().danger_sample, "danger_sample"},
+        {&field.level().end_danger_sample, "end_danger_sample"},
+        {&field.level().bowl_sample, "bowl_sample"},
+        {&field.level().time_start_sample, "time_start_sample"},
+        {&field.level().time_stop_sample, "time_stop_sample"},
     };
     for (const auto& [sample, key] : level)
         if (std::string fault = sound_fault(*sample, key, "the level"); !fault.empty())
             faults.insert(fault);
-    for (const SharedPtr<Item>& item : field.items())
+    for (const SharedPtr<Item>& item : field.items().items())
         item_faults(*item, faults);
     return faults;
 }

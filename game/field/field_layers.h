@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+
+#include "engine/art/sprite.h"
+#include "engine/base/rect.h"
+#include "engine/base/vector2.h"
+
+namespace kq {
+
+/// The field's four sprite layers: three on the field's clock, drawn between the items, and a
+/// top one on the application's clock for floating texts, explosions and magic dust; and the
+/// part of the screen floating texts keep to.
+class FieldLayers
+{
+public:
+    /// The layer of the index, 0 to 3.
+    Sprite& layer(int index) { return m_layers.at(std::size_t(index)); }
+    /// The layer the field's effects are attached to.
+    Sprite& effect_layer() { return m_layers[2]; }
+    /// The top layer, on the application's clock: floating texts, explosions, magic dust.
+    Sprite& top_layer() { return m_layers[3]; }
+    /// Advances the first three layers to the field time and the top one to the application's.
+    void advance(int field_time);
+
+    /// The part of the screen that floating texts keep to, from their start to the end of
+    /// their rise (the whole screen until set): what the panels over the field leave free.
+    void set_text_bounds(const Rect& bounds) { m_text_bounds = bounds; }
+    /// Where a block of floating text of the size, centred on the point, stands so that it
+    /// and its rise stay inside the text bounds: the point itself when they already do.
+    Vector2<float> text_position(const Vector2<float>& point, const Vector2<float>& size) const;
+
+private:
+    std::array<Sprite, 4> m_layers;
+    Rect m_text_bounds{0.0f, 0.0f, 1024.0f, 768.0f};
+};
+
+}
