@@ -102,7 +102,10 @@ TEST(TitleFlow, ANewPlayerStartsAGameOnTheMapPlaysTheFirstMissionAndFindsItKeptN
             auto* frame = dynamic_cast<GameFrame*>(top_frame());
             return frame && frame->is_ending();
         });
-    driver.press_until("the map again", [] { return map_ready() && game().m_profile->mission == 2; })
+    // The end dialog reveals its lines one by one and the map walks in: slow under the sanitizers
+    // on a loaded machine, so a generous limit.
+    driver.press_until("the map again", [] { return map_ready() && game().m_profile->mission == 2; },
+                       SDLK_RETURN, 90000)
         .close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
