@@ -50,7 +50,7 @@ void ResHandleBase::copy_from(const ResHandleBase& other)
 void ResHandleBase::load_record()
 {
     ResRequest request{m_type, m_key};
-    SharedPtr<ResRecord> record = Res::instance() ? Res::instance()->load(request, false) : SharedPtr<ResRecord>();
+    SharedPtr<ResRecord> record = Res::instance() ? Res::instance()->load_or_stand_in(request) : SharedPtr<ResRecord>();
     if (!record)
         return;
     m_record = WeakPtr<ResRecord>(record.get());

@@ -35,7 +35,8 @@ public:
     /// Whether no file is named.
     bool empty() const { return m_key.m_path.empty(); }
 
-    /// Loads through `Res` unless a live record is held; errors of loading pass through.
+    /// Loads through `Res` unless a live record is held; a file that cannot be loaded gives
+    /// its type's stand-in where it has one (`Res::load_or_stand_in`), else the error passes.
     /// Drawing asks this of every handle every frame, so the held case and an empty path
     /// (naming nothing to load) cost no call.
     void load()
