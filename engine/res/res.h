@@ -79,8 +79,9 @@ public:
     /// Throws `ResException` when nothing can load it.
     SharedPtr<ResRecord> load(ResRequest& request, bool update_request = false);
     /// As `load`, but a file that fails to load is replaced by its loader's stand-in, kept
-    /// under the request so that the failure is logged once; a failure that no loader of
-    /// the type stands in for is thrown. What handles and preloading load through.
+    /// under the request so that the failure is logged once (to "res" and "error"); a failure
+    /// that no loader of the type stands in for is thrown. What handles and preloading load
+    /// through.
     SharedPtr<ResRecord> load_or_stand_in(ResRequest& request);
     /// One use of the record less; drops it when unused and its loader does not keep it.
     void release_use(ResRecord& record);

@@ -42,7 +42,14 @@ public:
     void load()
     {
         if (!m_record.get() && !empty())
-            load_record();
+            load_record(true);
+    }
+    /// As `load`, but a file that cannot be loaded throws even where its type has a stand-in:
+    /// for a resource that is no use with a stand-in inside (an atlas's page).
+    void load_strictly()
+    {
+        if (!m_record.get() && !empty())
+            load_record(false);
     }
     /// The held record while it lives, else null; never loads.
     ResRecord* get_loaded() const { return m_record.get(); }
@@ -75,7 +82,7 @@ protected:
     ResHandleBase(StrCache type, ResKey key);
 
 private:
-    void load_record();
+    void load_record(bool stand_in);
 
     StrCache m_type;
     ResKey m_key;

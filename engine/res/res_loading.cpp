@@ -86,7 +86,9 @@ SharedPtr<ResRecord> Res::load_or_stand_in(ResRequest& request)
         SharedPtr<ResRecord> record = make_stand_in(request);
         if (!record)
             throw;
-        log() << "! " << request << " stood in for: " << error.what() << t_io::endl;
+        // Also where errors are looked for: the game goes on, but its data is not whole.
+        for (TStream* out : {&log(), &get_log("error")})
+            *out << "! " << request << " stood in for: " << error.what() << t_io::endl;
         return record;
     }
 }
@@ -97,6 +99,7 @@ SharedPtr<ResRecord> Res::make_stand_in(const ResRequest& request)
     for (auto loader = first; loader != last; ++loader) {
         if (SharedPtr<Resource> resource = loader->second->stand_in(request)) {
             SharedPtr<ResRecord> record(new ResRecord(resource, 0, nullptr, loader->second.get()));
+            record->set_stands_in();
             m_table[request.m_type][request.m_key] = record;
             return record;
         }
