@@ -40,8 +40,10 @@ CAMPAIGN_FLAGS := --think-ms 3000 --aim-error 0.25
 campaign: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bin/play_mission --seeds 5 $(CAMPAIGN_FLAGS)
 
-# libFuzzer targets, built with clang in build-fuzz/bin (see tests/fuzz).
-fuzz: deps
+# libFuzzer targets, built with clang in build-fuzz/bin (see tests/fuzz); installs clang and
+# its fuzzer runtime when missing.
+fuzz:
+	@tools/install-deps fuzz
 	@CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKQ_FUZZ=ON >/dev/null
 	@cmake --build build-fuzz
 

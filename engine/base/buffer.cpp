@@ -6,6 +6,7 @@
 #include "engine/base/directories.h"
 #include "engine/base/exception.h"
 #include "engine/base/string_stream.h"
+#include "engine/base/string_utils.h"
 #include "engine/host/system/file.h"
 
 namespace kq {
@@ -48,8 +49,11 @@ FileBuffer::FileBuffer(const std::string& path, std::uint32_t mode) : Buffer(mod
 {
     m_fd = host::open_file(path.c_str(), host_mode(mode));
     if (m_fd < 0) {
+        const std::string reason = host::last_error_text();
+        const std::string folder = path.substr(0, path.rfind('/') + 1);
         StringStream text;
-        text << "can not be opened (current directory is " << get_current_dir().str() << ")";
+        text << "can not be opened: " << reason.c_str() << " (folder " << (folder.empty() ? "." : folder.c_str())
+             << ", current directory is " << get_current_dir().str() << ")";
         throw IOException(path, text.str());
     }
 }
@@ -178,6 +182,13 @@ std::uint32_t StringBuffer::read(void* data, std::uint32_t n)
     std::memcpy(data, m_content.data() + m_position, count);
     m_position += count;
     return static_cast<std::uint32_t>(count);
+}
+
+std::string StringBuffer::name() const
+{
+    const std::string_view content(m_content);
+    const std::string cut = content.size() > shown_bytes ? "..." : "";
+    return "[" + printable_text(content.substr(0, shown_bytes), false) + cut + "]";
 }
 
 std::int64_t StringBuffer::seek(std::int32_t offset, std::uint32_t origin)

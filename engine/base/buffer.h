@@ -110,13 +110,18 @@ public:
     std::int64_t seek(std::int32_t offset, std::uint32_t origin) override;
     /// Whether the position is at the end of the content.
     bool is_eof() override { return m_position >= m_content.size(); }
-    /// "[" + the whole content + "]".
-    std::string name() const override { return "[" + m_content + "]"; }
+    /// "[" + at most the first `shown_bytes` bytes of the content, every byte that is not
+    /// printable ASCII (line ends too) escaped, then "..." when there were more + "]".
+    std::string name() const override;
     /// The content's length.
     std::uint64_t size() override { return m_content.size(); }
 
     /// The whole content.
     const std::string& str() const { return m_content; }
+
+    /// How much of the content its name shows: an error about a large text (a whole
+    /// damaged file read into memory) stays one short line.
+    static constexpr std::size_t shown_bytes = 64;
 
 private:
     std::string m_content;

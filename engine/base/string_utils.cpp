@@ -43,14 +43,14 @@ int to_int(const std::string& text)
     return static_cast<int>(value);
 }
 
-std::string printable_text(std::string_view text)
+std::string printable_text(std::string_view text, bool keep_layout)
 {
     static const char digits[] = "0123456789ABCDEF";
     std::string shown;
     shown.reserve(text.size());
     for (const char c : text) {
         const auto byte = static_cast<unsigned char>(c);
-        if ((byte >= 0x20 && byte < 0x7F) || c == '\t' || c == '\r' || c == '\n') {
+        if ((byte >= 0x20 && byte < 0x7F) || (keep_layout && (c == '\t' || c == '\r' || c == '\n'))) {
             shown += c;
             continue;
         }

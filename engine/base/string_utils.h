@@ -26,8 +26,9 @@ int to_int(const std::string& text);
 bool bytes_equal(const void* a, const void* b, std::size_t n);
 
 /// The text with every byte that is not printable ASCII shown as "\\x" and two hex digits
-/// ("\\xFF"); tabs and line ends are kept. For texts that may echo bytes of a damaged file.
-std::string printable_text(std::string_view text);
+/// ("\\xFF"); tabs and line ends are kept unless `keep_layout` is false. For texts that may
+/// echo bytes of a damaged file.
+std::string printable_text(std::string_view text, bool keep_layout = true);
 
 /// True when the zero-terminated `s` begins with the zero-terminated `prefix`.
 bool starts_with(const char* s, const char* prefix);

@@ -49,6 +49,7 @@ void Audio::initialize()
     } else {
         bass_check("Initialization");
         log() << "BASS audio system init failed, using no sound" << t_io::endl;
+        log() << "! No sound device: " << m_library.open_error().c_str() << t_io::endl;
         if (!m_library.init(AudioOutput::silent_device, output_rate))
             bass_check("BASS_Init(0, 44100, 0, null, null)");
     }

@@ -9,6 +9,13 @@
 
 namespace kq {
 
+namespace {
+
+// The system cursor's kind of the arrow.
+constexpr int arrow_kind = 1;
+
+}
+
 SharedPtr<Resource> CursorLoader::load_from_stream(ResStream& stream, const ResRequest& request)
 {
     const std::string extension = FilePath(request.m_key.m_path).extension();
@@ -23,6 +30,11 @@ SharedPtr<Resource> CursorLoader::load_from_stream(ResStream& stream, const ResR
         return {};
     }
     return SharedPtr<Resource>(new Cursor(std::make_shared<const host::CursorShape>(std::move(file))));
+}
+
+SharedPtr<Resource> CursorLoader::stand_in(const ResRequest&)
+{
+    return SharedPtr<Resource>(new Cursor(host::system_cursor(arrow_kind)));
 }
 
 }

@@ -31,6 +31,8 @@ class CursorLoader : public SimpleResLoader
 {
 public:
     SharedPtr<Resource> load_from_stream(ResStream& stream, const ResRequest& request) override;
+    /// The system's arrow.
+    SharedPtr<Resource> stand_in(const ResRequest& request) override;
 };
 
 }

@@ -24,4 +24,12 @@ SharedPtr<Resource> DXTextureLoader::load_from_stream(ResStream& stream, const R
     return texture;
 }
 
+SharedPtr<Resource> DXTextureLoader::stand_in(const ResRequest& request)
+{
+    SharedPtr<DXTexture> texture(new DXTexture(std::uint32_t(request.m_key.m_flags)));
+    if (DXDraw::instance() && DXDraw::instance()->device())
+        texture->create_empty({1, 1}, texture_format_a8r8g8b8);
+    return texture;
+}
+
 }

@@ -10,6 +10,9 @@ class DXTextureLoader : public TextureLoader
 {
 public:
     SharedPtr<Resource> load_from_stream(ResStream& stream, const ResRequest& request) override;
+    /// A transparent texture of one pixel (without a device, one with no device texture):
+    /// what it covers draws nothing.
+    SharedPtr<Resource> stand_in(const ResRequest& request) override;
 };
 
 }

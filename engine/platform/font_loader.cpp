@@ -15,4 +15,9 @@ SharedPtr<Resource> FontLoader::load_from_stream(ResStream& stream, const ResReq
     return font;
 }
 
+SharedPtr<Resource> FontLoader::stand_in(const ResRequest&)
+{
+    return SharedPtr<Resource>(new Font);
+}
+
 }

@@ -11,6 +11,8 @@ public:
     /// The font; empty for another extension or a file that is neither layout. Syntax errors
     /// leave as the stream's errors.
     SharedPtr<Resource> load_from_stream(ResStream& stream, const ResRequest& request) override;
+    /// A font of no glyphs: its texts draw nothing.
+    SharedPtr<Resource> stand_in(const ResRequest& request) override;
 };
 
 }

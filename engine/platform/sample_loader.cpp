@@ -24,4 +24,9 @@ SharedPtr<Resource> SampleLoader::load_from_stream(ResStream& stream, const ResR
     return sample;
 }
 
+SharedPtr<Resource> SampleLoader::stand_in(const ResRequest&)
+{
+    return SharedPtr<Resource>(new FlatSample);
+}
+
 }

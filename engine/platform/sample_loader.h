@@ -10,6 +10,8 @@ class SampleLoader : public SimpleResLoader
 public:
     /// The loaded sample; empty for other flags or data the audio library can not read.
     SharedPtr<Resource> load_from_stream(ResStream& stream, const ResRequest& request) override;
+    /// A sample without sound data: playing it plays nothing.
+    SharedPtr<Resource> stand_in(const ResRequest& request) override;
 };
 
 }

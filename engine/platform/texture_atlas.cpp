@@ -37,7 +37,7 @@ std::int32_t read_i32(Stream& stream)
 void TextureAtlas::resolve()
 {
     for (Page& page : m_pages)
-        page.texture.load();
+        page.texture.load_strictly();
 }
 
 bool TextureAtlas::find(const std::string& name, ResHandle<Texture>& page, RectI& rect) const

@@ -26,7 +26,8 @@ public:
         std::map<std::string, RectI> sprites;
     };
 
-    /// Loads every page's texture, in page order; errors of loading pass through.
+    /// Loads every page's texture, in page order; a page that cannot be loaded fails the
+    /// atlas (no stand-in), its error passing through.
     void resolve() override;
 
     /// The first page, in page order, holding a sprite of exactly this name: `page` takes its

@@ -23,4 +23,9 @@ SharedPtr<Resource> TextureAtlasLoader::load_from_stream(ResStream& stream, cons
     return read ? SharedPtr<Resource>(atlas) : SharedPtr<Resource>();
 }
 
+SharedPtr<Resource> TextureAtlasLoader::stand_in(const ResRequest&)
+{
+    return SharedPtr<Resource>(new TextureAtlas);
+}
+
 }

@@ -11,6 +11,8 @@ class TextureAtlasLoader : public SimpleResLoader
 {
 public:
     SharedPtr<Resource> load_from_stream(ResStream& stream, const ResRequest& request) override;
+    /// An atlas of no textures.
+    SharedPtr<Resource> stand_in(const ResRequest& request) override;
 };
 
 }

@@ -78,13 +78,19 @@ public:
     /// result. With update_request the caller's request becomes the one the loader used.
     /// Throws `ResException` when nothing can load it.
     SharedPtr<ResRecord> load(ResRequest& request, bool update_request = false);
+    /// As `load`, but a file that fails to load is replaced by its loader's stand-in, kept
+    /// under the request so that the failure is logged once (to "res" and "error"); a failure
+    /// that no loader of the type stands in for is thrown. What handles and preloading load
+    /// through.
+    SharedPtr<ResRecord> load_or_stand_in(ResRequest& request);
     /// One use of the record less; drops it when unused and its loader does not keep it.
     void release_use(ResRecord& record);
     /// Drops every record the filter accepts; returns how many.
     int unload(const UnloadFilter& filter);
     /// Stores a loaded resource back through its loader.
     void flush(const SharedPtr<ResRecord>& record);
-    /// Loads the registered files the filter accepts that are not loaded yet.
+    /// Loads the registered files the filter accepts that are not loaded yet; a file that
+    /// fails gets its stand-in (`load_or_stand_in`).
     void preload(const FileFilter& filter, const Progress& progress);
     /// Whether a registered file that the filter accepts is not loaded.
     bool has_unloaded(const FileFilter& filter) const;
@@ -129,6 +135,7 @@ private:
     void set_aside_register_file(const std::string& reason);
     void rebuild_variants();
     SharedPtr<ResRecord> load_by_loaders(ResRequest& request, bool update_request);
+    SharedPtr<ResRecord> make_stand_in(const ResRequest& request);
     std::string searched_places() const;
     void resolve(const ResRequest& request, Resource& resource);
     bool is_loaded(StrCache type, const ResKey& key) const;

@@ -47,10 +47,13 @@ void ResHandleBase::copy_from(const ResHandleBase& other)
         record->add_use();
 }
 
-void ResHandleBase::load_record()
+void ResHandleBase::load_record(bool stand_in)
 {
     ResRequest request{m_type, m_key};
-    SharedPtr<ResRecord> record = Res::instance() ? Res::instance()->load(request, false) : SharedPtr<ResRecord>();
+    Res* res = Res::instance();
+    SharedPtr<ResRecord> record = !res        ? SharedPtr<ResRecord>()
+                                  : stand_in ? res->load_or_stand_in(request)
+                                             : res->load(request, false);
     if (!record)
         return;
     m_record = WeakPtr<ResRecord>(record.get());

@@ -35,13 +35,21 @@ public:
     /// Whether no file is named.
     bool empty() const { return m_key.m_path.empty(); }
 
-    /// Loads through `Res` unless a live record is held; errors of loading pass through.
+    /// Loads through `Res` unless a live record is held; a file that cannot be loaded gives
+    /// its type's stand-in where it has one (`Res::load_or_stand_in`), else the error passes.
     /// Drawing asks this of every handle every frame, so the held case and an empty path
     /// (naming nothing to load) cost no call.
     void load()
     {
         if (!m_record.get() && !empty())
-            load_record();
+            load_record(true);
+    }
+    /// As `load`, but a file that cannot be loaded throws even where its type has a stand-in:
+    /// for a resource that is no use with a stand-in inside (an atlas's page).
+    void load_strictly()
+    {
+        if (!m_record.get() && !empty())
+            load_record(false);
     }
     /// The held record while it lives, else null; never loads.
     ResRecord* get_loaded() const { return m_record.get(); }
@@ -74,7 +82,7 @@ protected:
     ResHandleBase(StrCache type, ResKey key);
 
 private:
-    void load_record();
+    void load_record(bool stand_in);
 
     StrCache m_type;
     ResKey m_key;

@@ -19,6 +19,10 @@ public:
     virtual bool store(const ResRequest& request, ResRecord& record) = 0;
     /// Whether the loaded resource still matches its file.
     virtual bool is_up_to_date(const ResRecord& record, const ResRequest& request) = 0;
+    /// What its users get in place of a file of the request that cannot be loaded (missing or
+    /// broken), so that they go on without it; empty, the default, when nothing can stand in
+    /// and the failure must stop them.
+    virtual SharedPtr<Resource> stand_in(const ResRequest&) { return {}; }
 };
 
 }

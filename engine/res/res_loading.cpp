@@ -78,6 +78,35 @@ SharedPtr<ResRecord> Res::load(ResRequest& request, bool update_request)
     throw ResException(message.str(), request);
 }
 
+SharedPtr<ResRecord> Res::load_or_stand_in(ResRequest& request)
+{
+    try {
+        return load(request, false);
+    } catch (const Exception& error) {
+        SharedPtr<ResRecord> record = make_stand_in(request);
+        if (!record)
+            throw;
+        // Also where errors are looked for: the game goes on, but its data is not whole.
+        for (TStream* out : {&log(), &get_log("error")})
+            *out << "! " << request << " stood in for: " << error.what() << t_io::endl;
+        return record;
+    }
+}
+
+SharedPtr<ResRecord> Res::make_stand_in(const ResRequest& request)
+{
+    const auto [first, last] = m_loaders.equal_range(request.m_type);
+    for (auto loader = first; loader != last; ++loader) {
+        if (SharedPtr<Resource> resource = loader->second->stand_in(request)) {
+            SharedPtr<ResRecord> record(new ResRecord(resource, 0, nullptr, loader->second.get()));
+            record->set_stands_in();
+            m_table[request.m_type][request.m_key] = record;
+            return record;
+        }
+    }
+    return {};
+}
+
 SharedPtr<ResRecord> Res::load_by_loaders(ResRequest& request, bool update_request)
 {
     if (m_sources.empty())
@@ -185,7 +214,7 @@ void Res::preload(const FileFilter& filter, const Progress& progress)
     for (ResRequest& request : pending) {
         if (is_loaded(request.m_type, request.m_key))
             continue;
-        load(request, false);
+        load_or_stand_in(request);
         ++done;
         const float fraction = total == 0 ? 1.0f : static_cast<float>(done) / static_cast<float>(total);
         if (progress && progress(fraction))

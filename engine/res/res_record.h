@@ -30,6 +30,10 @@ public:
     ResLoader* loader() const { return m_loader.get(); }
     /// The number of handles that hold it.
     int use_count() const { return m_use_count; }
+    /// Whether it holds its loader's stand-in for a file that could not be loaded.
+    bool stands_in() const { return m_stands_in; }
+    /// Marks it as holding a stand-in.
+    void set_stands_in() { m_stands_in = true; }
 
     /// One more handle holds it.
     void add_use() { ++m_use_count; }
@@ -42,6 +46,7 @@ private:
     WeakPtr<ResSource> m_source;
     WeakPtr<ResLoader> m_loader;
     int m_use_count = 0;
+    bool m_stands_in = false;
 };
 
 }

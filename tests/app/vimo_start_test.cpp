@@ -164,5 +164,19 @@ TEST_F(VimoStartTest, ABrokenDictionaryEndsTheStartNamingTheFile)
     }
 }
 
+// Unlike a sound, a cursor or an image, a skin document holds what the game is made of: one
+// that is missing ends the start, naming it.
+TEST_F(VimoStartTest, AMissingSkinDocumentEndsTheStartNamingTheFile)
+{
+    const fs::path program = copy_game();
+    fs::remove(program.parent_path() / "data/skin/ui/ui.sdt");
+    VimoProcess vimo = start(program);
+    EXPECT_EQ(vimo.exit_code(), 1);
+    const std::string error = error_text();
+    EXPECT_THAT(error, HasSubstr("Application error: "));
+    EXPECT_THAT(error, HasSubstr("(in resource: [\"class kq::SkinDocument\" \"ui/ui.sdt\" 0]) unable to load."));
+    EXPECT_THAT(error, HasSubstr("Reason: any loader cannot open file. Possible file absent or file type is incorrect."));
+}
+
 }
 }

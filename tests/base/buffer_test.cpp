@@ -165,7 +165,7 @@ TEST(FileBuffer, TextReadFromAFileMatchesTheSameTextInMemory)
     EXPECT_EQ(scan(from_file), scan(from_memory));
 }
 
-TEST(FileBuffer, MissingFileNamesPathAndCurrentDir)
+TEST(FileBuffer, MissingFileNamesPathReasonFolderAndCurrentDir)
 {
     const std::string path = "no/such/file.txt";
     try {
@@ -175,7 +175,8 @@ TEST(FileBuffer, MissingFileNamesPathAndCurrentDir)
         StringStream current;
         current << std::filesystem::current_path().string() + "/";
         const std::string text = error.what();
-        EXPECT_EQ(text, "kq.io: file [" + path + "] can not be opened (current directory is " + current.str() + ")");
+        EXPECT_EQ(text, "kq.io: file [" + path + "] can not be opened: No such file or directory (folder no/such/, "
+                        "current directory is " + current.str() + ")");
     }
 }
 

@@ -112,7 +112,7 @@ TEST(Log, ALogThatCannotBeWrittenIsReportedOnce)
         const char* reason;
     };
     const Case cases[] = {
-        {"log_test_folder", "can not be opened"},
+        {"log_test_folder", "can not be opened: Is a directory (folder "},
         {"log_test_full", "No space left on device"},
     };
     for (const Case& c : cases) {
@@ -130,6 +130,18 @@ TEST(Log, ALogThatCannotBeWrittenIsReportedOnce)
 
 // A log that failed in one folder is the null log only while that folder stays: pointing the
 // logs elsewhere tries it again.
+// A folder where no file can be made (sysfs refuses even the superuser, as a read-only
+// folder refuses a user): the report gives the system's reason and the folder.
+TEST(Log, ALogThatCannotBeMadeInItsFolderTellsWhyAndWhere)
+{
+    ScopedLogDir on("/sys/");
+    testing::internal::CaptureStderr();
+    get_log("log_test_refused") << "line" << t_io::endl;
+    const std::string reported = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(reported.find("log /sys/log_test_refused.log is not written: "), 0u) << reported;
+    EXPECT_NE(reported.find("can not be opened: Permission denied (folder /sys/, "), std::string::npos) << reported;
+}
+
 TEST(Log, ANewFolderRetriesALogThatFailed)
 {
     TempDir bad;

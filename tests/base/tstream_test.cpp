@@ -8,6 +8,7 @@
 
 #include "engine/base/exception.h"
 #include "engine/base/string_stream.h"
+#include "engine/base/string_utils.h"
 
 namespace kq {
 namespace {
@@ -36,7 +37,8 @@ Scan scan_all(const std::string& input)
 
 std::string stream_error(const std::string& input, int line, const std::string& message)
 {
-    return "kq.io: (in stream [" + input + "] at line " + std::to_string(line) + ") " + message;
+    // A text in memory is named by its content, escaped.
+    return "kq.io: (in stream [" + printable_text(input, false) + "] at line " + std::to_string(line) + ") " + message;
 }
 
 TEST(TStreamScan, TokensAndErrors)

@@ -45,7 +45,8 @@ TEST_F(AudioWithoutDevice, RunsSilentlyAfterLoggingTheFailure)
     EXPECT_EQ(Audio::instance(), m_audio);
     EXPECT_EQ(Audio::active(), nullptr);
     EXPECT_NE(m_log.text("audio").find("\nBass error in function Initialization, code: 3\n"
-                                       "BASS audio system init failed, using no sound\n"),
+                                       "BASS audio system init failed, using no sound\n"
+                                       "! No sound device: no sound device\n"),
               std::string::npos);
     // Samples load without sound data, lengths read 0 and playing does nothing.
     write("beep.wav", test::level_wav(1000, 4410));
@@ -206,6 +207,43 @@ TEST(AudioOnTheDummyDriver, PlaysWavAndOggLoopingAtAPitch)
     }
     stop_service(audio);
     Mainframe::destroy();
+}
+
+// No sound device opens (here SDL is asked for a driver that does not exist): the service
+// starts on the null output, silent, and tells why once; sounds load and play nothing.
+TEST(AudioService, WithoutADevicePlaysOnSilentlyAndLogsWhyOnce)
+{
+    test::LogCapture log;
+    const char* before = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = before ? before : "";
+    setenv("SDL_AUDIODRIVER", "no_such_driver", 1);
+    Mainframe::create();
+    TempDir dir;
+    {
+        SharedPtr<Res> res(new Res);
+        res->read_root_file(dir.path() + "default.root");
+        SharedPtr<Skin> skin(new Skin);
+        start_audio_service();
+        ASSERT_NE(Audio::instance(), nullptr);
+        EXPECT_FALSE(Audio::instance()->is_initialised());
+        EXPECT_EQ(Audio::instance()->library().driver(), "null");
+        std::ofstream(dir.file("tone.wav"), std::ios::binary) << test::level_wav(1000, 441);
+        ResHandle<Sample> tone(ResKey{"tone.wav", 0});
+        Sound sound;
+        sound.play(tone.get(), false, 0.0f, 1.0f, 0);
+        EXPECT_FALSE(sound.is_playing());
+        stop_audio_service();
+    }
+    Mainframe::destroy();
+    if (before)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    const std::string text = log.text("audio");
+    const std::string why = "\n! No sound device: SDL audio: ";
+    ASSERT_NE(text.find(why), std::string::npos) << text;
+    EXPECT_NE(text.find("no_such_driver", text.find(why)), std::string::npos) << text;
+    EXPECT_EQ(text.find(why, text.find(why) + 1), std::string::npos) << "once: " << text;
 }
 
 TEST(AudioService, StartNeedsTheMainframeResAndSkin)

@@ -14,11 +14,13 @@ namespace {
 class SampleLoaderTest : public test::AudioFixture
 {
 protected:
-    // The text of the error that loading throws, or "loaded".
+    // "not loaded" when the resource manager cannot load the file (a handle then gets the
+    // silent stand-in), else "loaded".
     std::string load_failure(const std::string& path, int flags)
     {
+        ResRequest request{type_name<Sample>(), ResKey{path, flags}};
         try {
-            return handle(path, flags).get() ? "loaded" : "null";
+            return m_res->load(request) ? "loaded" : "null";
         } catch (const ResException&) {
             return "not loaded";
         }
@@ -56,6 +58,24 @@ TEST_F(SampleLoaderTest, DamagedFilesAreNotLoaded)
     EXPECT_NE(m_log.text("audio").find("\nBass error in function BASS_SampleLoad, code: 41\n"), std::string::npos);
     EXPECT_NE(m_log.text("audio").find("\nBass error in function BASS_StreamCreateFileUser, code: 41\n"),
               std::string::npos);
+    // A sound that is missing or broken plays nothing, and the game goes on; each file is
+    // logged once, by name.
+    for (const char* path : {"empty.wav", "text.wav", "cut.wav", "cut.ogg", "missing.wav"}) {
+        for (int i = 0; i < 2; ++i) {
+            ResHandle<Sample> sample = handle(path);
+            ASSERT_NE(sample.get(), nullptr) << path;
+            EXPECT_TRUE(sample.get_loaded()->stands_in()) << path;
+            EXPECT_EQ(sample.get()->length(), 0) << path;
+            Sound sound;
+            sound.play(sample.get(), true, 0.0f, 1.0f, 0);
+            EXPECT_FALSE(sound.is_playing()) << path;
+        }
+        const std::string line = "! \"class kq::Sample\" \"" + std::string(path) + "\" 0 stood in for: ";
+        const std::string logged = m_log.text("res");
+        EXPECT_NE(logged.find(line), std::string::npos) << path;
+        EXPECT_EQ(logged.find(line), logged.rfind(line)) << "once: " << path;
+    }
+    EXPECT_EQ(pull(4), std::vector<float>(8, 0.0f));
 }
 
 TEST_F(SampleLoaderTest, AStreamPlayedAgainStartsFromTheBeginning)

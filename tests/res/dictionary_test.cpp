@@ -9,6 +9,7 @@
 #include "engine/base/debug_output.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/base/string_utils.h"
 #include "engine/base/wstream.h"
 #include "test_resources.h"
 
@@ -64,7 +65,7 @@ TEST(Dictionary, MalformedXmlNamesTheFileAndLine)
             dictionary.load_xml(buffer);
             ADD_FAILURE() << c.name << ": no error";
         } catch (const IOException& e) {
-            const std::string expected = "(in stream [" + c.xml + "]" + c.line + " malformed XML: ";
+            const std::string expected = "(in stream [" + printable_text(c.xml, false) + "]" + c.line + " malformed XML: ";
             EXPECT_EQ(e.message().rfind(expected, 0), 0u) << c.name << ": " << e.message();
         }
     }

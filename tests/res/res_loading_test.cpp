@@ -5,6 +5,7 @@
 
 #include "engine/res/res.h"
 #include "engine/res/res_exception.h"
+#include "engine/res/res_handle.h"
 #include "test_resources.h"
 
 namespace kq {
@@ -339,6 +340,51 @@ TEST_F(ResLoading, ProvidersSupplyWhatNoLoaderCan)
     m_res->pop_provider();
     m_res->pop_provider();  // an empty stack is left alone
     EXPECT_THROW(m_res->load(missing), ResException);
+}
+
+// A loader of text files that stands in for a file it cannot load with an empty text.
+class StandingInLoader : public test::TextLoader<ImageResource>
+{
+public:
+    StandingInLoader() : TextLoader("txt") {}
+    SharedPtr<Resource> stand_in(const ResRequest&) override { return SharedPtr<Resource>(new ImageResource("")); }
+};
+
+// A file that cannot be loaded (missing, or one the loader does not understand) gets its
+// loader's stand-in through handles and preloading, logged once naming the file; the
+// manager's own load still fails, and so does a type whose loaders have no stand-in.
+TEST_F(ResLoading, AFileThatCannotBeLoadedGetsItsLoadersStandInLoggedOnce)
+{
+    m_res->add_loader(type_name<ImageResource>(), SharedPtr<ResLoader>(new StandingInLoader));
+    struct Case
+    {
+        const char* path;
+        bool stands_in;
+    };
+    const Case cases[] = {{"plain.txt", false}, {"stand_in_missing.txt", true}, {"stand_in_other.png", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        test::LogCapture log;
+        ResRequest request = image_request(c.path);
+        if (c.stands_in)
+            EXPECT_THROW(m_res->load(request), ResException);
+        for (int i = 0; i < 3; ++i) {
+            ResHandle<ImageResource> handle(ResKey{c.path, 0});
+            ASSERT_NE(handle.get(), nullptr);
+            EXPECT_EQ(handle.get_loaded()->stands_in(), c.stands_in);
+            EXPECT_EQ(handle.get()->m_text.empty(), c.stands_in);
+        }
+        const std::string line = "! \"class kq::test::ImageResource\" \"" + std::string(c.path) + "\" 0 stood in for: ";
+        EXPECT_EQ(count_of(log.text(), line), c.stands_in ? 1u : 0u) << log.text();
+    }
+    // Preloading goes past a file that stands in; without a stand-in a failure stops it.
+    test::TempDir dir;
+    m_res->read_register_file(dir.write("files.reg", "TYPE \"class kq::test::ImageResource\" "
+                                                     "RES \"stand_in_absent.txt\" 0 RES \"plain.txt\" 0"));
+    m_res->preload([](StrCache, const ResKey&) { return true; }, {});
+    EXPECT_EQ(m_res->table().at(type_name<ImageResource>()).count(ResKey{"plain.txt", 0}), 1u);
+    ResHandle<TextResource> text(ResKey{"stand_in_absent.txt", 0});
+    EXPECT_THROW(text.get(), ResException);
 }
 
 TEST_F(ResLoading, AddedResourceIsLoadedWithoutALoader)

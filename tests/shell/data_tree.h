@@ -3,6 +3,7 @@
 // The game's own data tree under test: a copy of it in a fresh folder with the "res" and
 // "skin" services over it, started with the game's start-up list.
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -19,12 +20,13 @@
 
 namespace kq::test {
 
-/// Copies the data tree into a folder named from `prefix` and the process, and starts the
-/// services over it; stops them and removes the folder when it goes.
+/// Copies the data tree into a folder named from `prefix` and the process, without the files
+/// `missing` names (paths under "data/"), and starts the services over it; stops them and
+/// removes the folder when it goes.
 class DataTree
 {
 public:
-    explicit DataTree(const std::string& prefix)
+    explicit DataTree(const std::string& prefix, std::initializer_list<std::string> missing = {})
         : m_dir(std::filesystem::temp_directory_path() / (prefix + std::to_string(::getpid())))
     {
         const std::filesystem::path data = std::filesystem::path(KQ_SOURCE_DIR) / "data";
@@ -32,6 +34,8 @@ public:
         std::filesystem::create_directories(m_dir);
         std::filesystem::copy(data, m_dir / "data", std::filesystem::copy_options::recursive);
         std::filesystem::copy_file(data / "default.root", m_dir / "default.root");
+        for (const std::string& file : missing)
+            std::filesystem::remove(m_dir / "data" / file);
         Mainframe::create();
         start_res_service();
         Res::instance()->read_root_file((m_dir / "default.root").string());
@@ -59,8 +63,8 @@ private:
 class DataTreeRenderer : public DataTree
 {
 public:
-    explicit DataTreeRenderer(const std::string& prefix)
-        : DataTree(prefix), m_window(new TestWindow(SkinPath("vimo.window"))),
+    explicit DataTreeRenderer(const std::string& prefix, std::initializer_list<std::string> missing = {})
+        : DataTree(prefix, missing), m_window(new TestWindow(SkinPath("vimo.window"))),
           m_draw(SkinPath("dxdraw"), m_window, std::unique_ptr<host::GpuDevice>(new FakeGpuDevice))
     {
         m_draw.initialize();

@@ -12,8 +12,10 @@
 namespace kq {
 namespace {
 
-// A skin may name a cursor file the data tree lacks: the pointer must not vanish unseen, nor
-// the log fill up at every move of the mouse.
+// A skin may name a cursor file the data tree lacks, or one that is broken: the pointer must
+// not vanish unseen, nor the log fill up at every move of the mouse. The cursor loader stands
+// in for it with the system's arrow, logged once (to "res" and "error"); a cursor that cannot
+// be loaded at all (here, without a loader of cursors) is logged once to "ui".
 TEST(HardwareCursor, ACursorThatCannotBeLoadedIsLoggedOnce)
 {
     TempDir dir;
@@ -27,21 +29,42 @@ TEST(HardwareCursor, ACursorThatCannotBeLoadedIsLoggedOnce)
     {
         const char* name;
         bool loads;
+        bool arrow;  // the system's arrow stands in
     };
-    const Case cases[] = {{"hand.cur", true}, {"hardware_cursor_test_missing.cur", false}, {"broken.cur", false}, {"", false}};
+    const Case cases[] = {{"hand.cur", true, false},
+                          {"hardware_cursor_test_missing.cur", true, true},
+                          {"broken.cur", true, true},
+                          {"", false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         test::LogCapture log;
         for (int i = 0; i < 3; ++i) {
             ResHandle<Cursor> handle(ResKey{c.name, 0});
-            EXPECT_EQ(load_hardware_cursor(handle) != nullptr, c.loads);
+            const Cursor* cursor = load_hardware_cursor(handle);
+            EXPECT_EQ(cursor != nullptr, c.loads);
+            if (cursor)
+                EXPECT_EQ(cursor->handle() && cursor->handle()->system_kind() == 1, c.arrow);
         }
-        const std::string logged = log.text("ui");
-        const std::string line = "! cursor " + std::string(c.name) + " not loaded: ";
-        const bool reported = c.name[0] != '\0' && !c.loads;
-        EXPECT_EQ(logged.find(line) != std::string::npos, reported) << logged;
-        EXPECT_EQ(logged.find(line), logged.rfind(line)) << "once: " << logged;
+        const std::string line = "! \"class kq::Cursor\" \"" + std::string(c.name) + "\" 0 stood in for: ";
+        for (const char* name : {"res", "error"}) {
+            const std::string logged = log.text(name);
+            EXPECT_EQ(logged.find(line) != std::string::npos, c.arrow) << name << ": " << logged;
+            EXPECT_EQ(logged.find(line), logged.rfind(line)) << "once: " << logged;
+        }
+        EXPECT_EQ(log.text("ui").find("! cursor "), std::string::npos);
     }
+    // Without a loader of cursors nothing stands in: the failure is the "ui" log's, once.
+    SharedPtr<Res> bare(new Res);
+    bare->read_root_file(dir.path() + "default.root");
+    test::LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        ResHandle<Cursor> handle(ResKey{"hardware_cursor_test_unloadable.cur", 0});
+        EXPECT_EQ(load_hardware_cursor(handle), nullptr);
+    }
+    const std::string logged = log.text("ui");
+    const std::string line = "! cursor hardware_cursor_test_unloadable.cur not loaded: ";
+    EXPECT_NE(logged.find(line), std::string::npos) << logged;
+    EXPECT_EQ(logged.find(line), logged.rfind(line)) << "once: " << logged;
 }
 
 }

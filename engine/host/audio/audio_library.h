@@ -49,6 +49,8 @@ public:
     int error_code() const;
     /// The name of the output driver in use ("" before `init`).
     std::string driver() const;
+    /// Why the output's device did not open at the last `init`; "" when it opened.
+    std::string open_error() const { return m_output->open_error(); }
     /// The text of the first exception the mixing let out since the last call (the output
     /// played silence instead), or "".
     std::string take_render_failure() { return m_output->take_render_failure(); }

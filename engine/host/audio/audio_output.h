@@ -30,6 +30,8 @@ public:
     virtual void set_paused(bool paused) = 0;
     /// The name of the driver in use ("" when closed).
     virtual std::string driver() const = 0;
+    /// Why the last `open` failed; "" after one that opened.
+    virtual std::string open_error() const = 0;
 
     /// The text of the first exception a render let out since the last call, or "" when none
     /// did; a thread other than the output's own calls it.

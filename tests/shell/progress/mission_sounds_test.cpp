@@ -29,14 +29,14 @@ namespace {
 constexpr int settle_ms = 1000;
 
 // What is wrong with a sound named `what` of the object at `owner`; empty when it names a
-// file that loads.
+// file that loads (a file that does not gets a silent stand-in).
 std::string sound_fault(const ResHandle<Sample>& sample, const std::string& what, const std::string& owner)
 {
     if (sample.empty())
         return owner + ": no " + what;
     ResHandle<Sample> copy = sample;
     try {
-        if (copy.get())
+        if (copy.get() && !copy.get_loaded()->stands_in())
             return {};
     } catch (const Exception&) {
     }

@@ -4,9 +4,15 @@ namespace kq {
 
 bool NullAudioOutput::open(int device, int, Render render)
 {
-    if (m_open || (device == default_device && !m_has_device) ||
-        (device != default_device && device != silent_device))
+    if (m_open || (device != default_device && device != silent_device)) {
+        m_error = "no such device";
         return false;
+    }
+    if (device == default_device && !m_has_device) {
+        m_error = m_why;
+        return false;
+    }
+    m_error.clear();
     m_open = true;
     m_paused = false;
     m_render = std::move(render);

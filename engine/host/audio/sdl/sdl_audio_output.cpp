@@ -24,11 +24,15 @@ SdlAudioOutput::~SdlAudioOutput()
 
 bool SdlAudioOutput::open(int device, int rate, Render render)
 {
-    if (m_subsystem || (device != default_device && device != silent_device))
+    if (m_subsystem || (device != default_device && device != silent_device)) {
+        m_error = m_subsystem ? "already open" : "no such device";
         return false;
+    }
     m_subsystem = device == silent_device ? init_dummy_driver() : SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!m_subsystem)
+    if (!m_subsystem) {
+        m_error = SDL_GetError();
         return false;
+    }
     m_render = std::move(render);
     SDL_AudioSpec want{};
     want.freq = rate;
@@ -41,9 +45,11 @@ bool SdlAudioOutput::open(int device, int rate, Render render)
     // No changes allowed: SDL converts to whatever the device plays.
     m_device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (m_device == 0) {
+        m_error = SDL_GetError();
         close();
         return false;
     }
+    m_error.clear();
     SDL_PauseAudioDevice(m_device, 0);
     return true;
 }

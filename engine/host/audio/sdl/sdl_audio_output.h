@@ -20,6 +20,7 @@ public:
     void close() override;
     void set_paused(bool paused) override;
     std::string driver() const override;
+    std::string open_error() const override { return m_error; }
 
 private:
     static void callback(void* self, std::uint8_t* stream, int length);
@@ -27,6 +28,7 @@ private:
     std::uint32_t m_device = 0;
     bool m_subsystem = false;
     Render m_render;
+    std::string m_error;
 };
 
 }
