@@ -47,6 +47,8 @@ void Game::initialize()
 
 void Game::shutdown()
 {
+    // No screen is left to tell the last save's failure on.
+    m_notices_live = false;
     save();
     m_tip_dialog->detach();
     Shell::shutdown();
