@@ -17,13 +17,14 @@ Game* Game::s_instance = nullptr;
 
 Game::Game(const SkinPath& node, SharedPtr<UI> ui) : Shell(node, std::move(ui))
 {
-    s_instance = this;
     read_score_table(SkinPath(node, StrCache("score_table")), m_score_table);
     m_tip_sample.read_name_from_skin(SkinPath(node, StrCache("tip_sample")));
     m_tip_dialog = std::make_unique<TipDlg>();
     m_tip_dialog->set_up(CIIndependent(SkinPath("dialogs.tip")));
     m_tip_dialog->on_close().connect(
         [this](StrCache command) { run_deferred(this, [this, command] { on_tip_closed(command); }); }, this);
+    // Last: a skin read above that throws leaves no Game behind, and no destructor to clear it.
+    s_instance = this;
 }
 
 Game::~Game()
