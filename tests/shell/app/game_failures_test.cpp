@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <exception>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -10,8 +11,10 @@
 #include "engine/platform/texture.h"
 #include "engine/res/res.h"
 #include "engine/res/res_handle.h"
+#include "engine/res/skin.h"
 #include "engine/ui/ui.h"
 #include "game/shell/screens/title_frame.h"
+#include "tests/base/temp_dir.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
@@ -22,26 +25,32 @@ GameDriver& at_title(GameDriver& driver)
     return driver.skip_intro().wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); }, 20000);
 }
 
+// The shell's part of the node reads well; the Game's own score table is missing.
 TEST(GameFailures, AGameWhoseSkinBreaksLeavesTheRunningOne)
 {
+    TempDir folder;
+    std::ofstream(folder.file("broken_game.sdt")) << "broken_game { title_music \"music/title.ogg\" }\n";
     GameDriver driver;
-    bool thrown = false;
+    std::string thrown;
     Game* after = nullptr;
     Game* running = nullptr;
     at_title(driver)
         .then([&] {
             running = Game::instance();
+            Res::instance()->push_path(folder.path());
+            Skin::running().use_document(FilePath("broken_game.sdt"));
+            Res::instance()->pop_path();
             try {
-                Game broken(SkinPath("nowhere"), SharedPtr<UI>(&running->ui()));
-            } catch (const std::exception&) {
-                thrown = true;
+                Game broken(SkinPath("broken_game"), SharedPtr<UI>(&running->ui()));
+            } catch (const std::exception& error) {
+                thrown = error.what();
             }
             after = Game::instance();
         })
         .close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
-    EXPECT_TRUE(thrown);
+    EXPECT_NE(thrown.find("score_table"), std::string::npos) << thrown;
     EXPECT_EQ(after, running);
 }
 
