@@ -50,6 +50,7 @@ void Game::shutdown()
 {
     // No screen is left to tell the last save's failure on.
     m_notices_live = false;
+    cancel_deferred(this);
     save();
     m_tip_dialog->detach();
     Shell::shutdown();

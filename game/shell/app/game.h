@@ -101,7 +101,7 @@ public:
     void tell_cannot_save(const std::string& reason);
     /// Shows the notices waiting, one after the other, over the frame, each until the player
     /// closes it; from then on a notice shows over the screen as soon as it comes. The title
-    /// calls it before its menu. Never throws: a notice that cannot be shown is logged.
+    /// calls it before it asks for a player. Never throws: a notice that cannot be shown is logged.
     void show_notices(Control& parent);
     /// How many notices wait to be shown.
     std::size_t notices_waiting() const { return m_notices.size(); }
