@@ -70,7 +70,7 @@ void Application::run_single_instance(const std::string& app_dir)
     host::InstanceLock lock(lock_path);
     if (lock.held()) {
         // The lock holds without its process id (a full disk): only a later instance cannot
-        // find this one. The game plays on; saving will tell its own failures.
+        // find this one. The game plays on; the product tells the player what this costs.
         if (!lock.failure().empty()) {
             m_personal_dir_failure = lock_path + ": " + lock.failure();
             application_log() << "! Personal folder not writable: " << m_personal_dir_failure.c_str() << t_io::endl;
