@@ -69,6 +69,12 @@ void Application::run_single_instance(const std::string& app_dir)
     const std::string activation_path = app_dir + "activation.sock";
     host::InstanceLock lock(lock_path);
     if (lock.held()) {
+        // The lock holds without its process id (a full disk): only a later instance cannot
+        // find this one. The game plays on; the product tells the player what this costs.
+        if (!lock.failure().empty()) {
+            m_personal_dir_failure = lock_path + ": " + lock.failure();
+            application_log() << "! Personal folder not writable: " << m_personal_dir_failure.c_str() << t_io::endl;
+        }
         // Files of the personal folder that a killed run was replacing (the save file).
         host::remove_stale_temporaries(app_dir);
         m_activation_socket = std::make_unique<host::ActivationSocket>(activation_path);

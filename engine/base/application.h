@@ -62,6 +62,9 @@ public:
     const std::string& version() const { return m_version; }
     /// 0, or 1 once an error was handled.
     int exit_code() const { return m_exit_code; }
+    /// Why the personal folder took no write at the start (a full disk: the instance lock was
+    /// taken but its file could not be written); empty when it did. The game runs all the same.
+    const std::string& personal_dir_failure() const { return m_personal_dir_failure; }
 
 private:
     void run_single_instance(const std::string& app_dir);
@@ -75,6 +78,7 @@ private:
     std::string m_version;
     int m_exit_code = 0;
     FilePath m_personal_dir;
+    std::string m_personal_dir_failure;
     std::unique_ptr<host::ActivationSocket> m_activation_socket;
     Slot m_instance_slot{this};  ///< last: cleared before the other members die
 };

@@ -92,6 +92,14 @@ bool Sound::is_playing() const
     return audio && m_id != 0 && audio->library().channel_is_active(m_id) != audio_stopped;
 }
 
+float Sound::played_volume() const
+{
+    float volume = 0.0f;
+    if (is_playing())
+        Audio::active()->library().channel_get_attribute(m_id, AudioAttribute::volume, &volume);
+    return volume;
+}
+
 void Sound::set_volume(float volume)
 {
     if (!is_playing())

@@ -47,6 +47,8 @@ public:
     void set_pitch(float pitch);
     /// Milliseconds played; 0 while not playing.
     int position() const;
+    /// The volume the output plays the channel at (own times the group's); 0 while not playing.
+    float played_volume() const;
 
     /// The volume group.
     int group() const { return m_group; }

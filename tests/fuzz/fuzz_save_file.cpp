@@ -1,10 +1,11 @@
 // Reads arbitrary bytes as a save file, the way the game loads one: parsed, then corrected
 // to what a small catalogue can play. Parse errors are expected exceptions; a crash, a hang,
-// a sanitizer report, or corrected data that does not write and read back the same, is a
-// fault.
+// a sanitizer report, a profile lost or left without a name of its own, or corrected data
+// that does not write and read back the same, is a fault.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "engine/base/base_types.h"
@@ -44,7 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const kq::Exception&) {
         return 0;
     }
+    const std::size_t profile_count = read.profiles.size();
     kq::correct_save_data(read, catalogue());
+    std::set<std::string> names;
+    for (const kq::Profile& profile : read.profiles)
+        if (!names.insert(profile.name).second || profile.name.size() > kq::profile_name_limit)
+            std::abort();
+    if (read.profiles.size() != profile_count)
+        std::abort();
     kq::SaveData again;
     kq::read_save_data(kq::write_save_data(read), again);
     if (kq::correct_save_data(again, catalogue()) != 0 || again.profiles.size() != read.profiles.size() ||

@@ -50,21 +50,15 @@ InstanceLock::InstanceLock(std::string path) : m_path(std::move(path))
             return;
         }
         if (is_named_file(fd, m_path)) {
-            if (write_process_id(fd))
-                m_fd = fd;
-            else
-                fail_and_close(fd);
+            // The lock holds even when its file takes no id (a full disk).
+            m_fd = fd;
+            if (!write_process_id(fd))
+                m_failure = std::strerror(errno);
             return;
         }
         ::close(fd);
     }
     m_failure = "the file kept being replaced";
-}
-
-void InstanceLock::fail_and_close(int fd)
-{
-    m_failure = std::strerror(errno);
-    ::close(fd);
 }
 
 InstanceLock::~InstanceLock()

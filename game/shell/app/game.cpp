@@ -17,13 +17,14 @@ Game* Game::s_instance = nullptr;
 
 Game::Game(const SkinPath& node, SharedPtr<UI> ui) : Shell(node, std::move(ui))
 {
-    s_instance = this;
     read_score_table(SkinPath(node, StrCache("score_table")), m_score_table);
     m_tip_sample.read_name_from_skin(SkinPath(node, StrCache("tip_sample")));
     m_tip_dialog = std::make_unique<TipDlg>();
     m_tip_dialog->set_up(CIIndependent(SkinPath("dialogs.tip")));
     m_tip_dialog->on_close().connect(
         [this](StrCache command) { run_deferred(this, [this, command] { on_tip_closed(command); }); }, this);
+    // Last: a skin read above that throws leaves no Game behind, and no destructor to clear it.
+    s_instance = this;
 }
 
 Game::~Game()
@@ -47,6 +48,9 @@ void Game::initialize()
 
 void Game::shutdown()
 {
+    // No screen is left to tell the last save's failure on.
+    m_notices_live = false;
+    cancel_deferred(this);
     save();
     m_tip_dialog->detach();
     Shell::shutdown();

@@ -20,6 +20,7 @@
 
 namespace kq {
 
+class Control;
 class TipDlg;
 class UI;
 
@@ -74,11 +75,11 @@ public:
     static std::string save_file_path();
 
     /// Makes the profile of the name current and applies its settings; an unknown name makes
-    /// a new profile with the present settings; then `m_profile_changed`. An empty name does
-    /// nothing. Does not save.
+    /// a new profile with the present settings; then `m_profile_changed`, and saves at once.
+    /// An empty name does nothing.
     void select_profile(const std::string& name);
-    /// Removes the profile of the name (none: nothing); the current one leaves no current
-    /// profile. Does not save.
+    /// Removes the profile of the name (none: nothing) and saves at once; the current one
+    /// leaves no current profile.
     void delete_profile(const std::string& name);
     /// Puts the current profile's full screen, cursor and volumes into effect.
     void apply_profile_settings();
@@ -92,8 +93,18 @@ public:
     bool save();
     /// Reads "game.cfg" (at the end of `initialize`) and selects the current profile it names;
     /// never throws. False, and nothing changed, for a missing, newer or damaged file (the last
-    /// two are set aside before any save).
+    /// two are set aside before any save). A file set aside, damaged or corrected, is told
+    /// to the player.
     bool load();
+    /// Tells the player that progress can not be saved, for the reason: a start on a personal
+    /// folder that can not be written. Later failed saves are then not told again.
+    void tell_cannot_save(const std::string& reason);
+    /// Shows the notices waiting, one after the other, over the frame, each until the player
+    /// closes it; from then on a notice shows over the screen as soon as it comes. The title
+    /// calls it before it asks for a player. Never throws: a notice that cannot be shown is logged.
+    void show_notices(Control& parent);
+    /// How many notices wait to be shown.
+    std::size_t notices_waiting() const { return m_notices.size(); }
     /// Loads the resource files of the groups (bits of `resource_group`) not loaded yet behind
     /// the loading screen ("frames.load_frame"), waiting until it has gone.
     void preload(unsigned groups);
@@ -137,6 +148,19 @@ public:
     TravelPath m_travel_path;
 
 private:
+    /// `select_profile` without the save: what a load selects is on the disk already.
+    void make_current(const std::string& name);
+
+    /// A message for the player: the dictionary word of its text, and the file or the reason
+    /// that the word's "{&detail}" shows.
+    struct Notice
+    {
+        std::string word;
+        std::string detail;
+    };
+    /// Queues the notice: it shows at once while the screens run, else when the title comes.
+    void tell(Notice notice);
+
     static Game* s_instance;
     /// Set by `load`; none when the personal folder could not be named.
     std::optional<SaveFile> m_save_file;
@@ -145,6 +169,12 @@ private:
     int m_tip_permits = 0;
     MapScreens m_map_screens = game_map_screens();
     ResHandle<Sample> m_tip_sample;
+    std::deque<Notice> m_notices;
+    /// The title has shown the notices of the start: later ones show as they come.
+    bool m_notices_live = false;
+    bool m_showing_notices = false;
+    /// A failed save has been told: the player hears of it once a run.
+    bool m_told_not_saved = false;
 };
 
 /// Creates the Game from its skin node and the UI and registers it, which initialises it.

@@ -53,6 +53,12 @@ void Game::select_profile(const std::string& name)
 {
     if (name.empty())
         return;
+    make_current(name);
+    save();
+}
+
+void Game::make_current(const std::string& name)
+{
     m_profile_name = name;
     m_profile = find_profile(name);
     if (m_profile) {
@@ -75,6 +81,7 @@ void Game::delete_profile(const std::string& name)
         m_profile_name.clear();
     }
     m_profiles.remove_if([&](const Profile& p) { return &p == profile; });
+    save();
 }
 
 void Game::apply_profile_settings()

@@ -30,7 +30,19 @@ bool Game::save()
     data.profile_name = m_profile_name;
     data.score_table = m_score_table;
     data.reserved_flag = m_reserved_flag;
-    return m_save_file->save(data);
+    if (m_save_file->save(data))
+        return true;
+    if (!m_told_not_saved) {
+        m_told_not_saved = true;
+        tell({"ui.notice.not_saved", m_save_file->failure()});
+    }
+    return false;
+}
+
+void Game::tell_cannot_save(const std::string& reason)
+{
+    m_told_not_saved = true;
+    tell({"ui.notice.cannot_save", reason});
 }
 
 bool Game::load()
@@ -42,14 +54,18 @@ bool Game::load()
         return false;
     }
     SaveData data;
-    if (!m_save_file->load(m_chapters, data))
+    const bool loaded = m_save_file->load(m_chapters, data);
+    if (!m_save_file->kept_as().empty())
+        tell({loaded ? "ui.notice.corrected" : "ui.notice.set_aside", m_save_file->kept_as()});
+    if (!loaded)
         return false;
     m_profile = nullptr;
     m_profiles = std::move(data.profiles);
     m_profile_name = std::move(data.profile_name);
     m_score_table = std::move(data.score_table);
     m_reserved_flag = data.reserved_flag;
-    select_profile(m_profile_name);
+    if (!m_profile_name.empty())
+        make_current(m_profile_name);
     return true;
 }
 

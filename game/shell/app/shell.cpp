@@ -1,5 +1,7 @@
 #include "game/shell/app/shell.h"
 
+#include <memory>
+
 #include "engine/base/directories.h"
 #include "engine/base/exception.h"
 #include "engine/base/file_path.h"
@@ -204,8 +206,10 @@ void Shell::play_intro(const std::string& directory)
     Mainframe::wait(black_frame_ms);
 
     Res& res = *Res::instance();
-    // A missing logo gives an empty handle: the first missing number ends the intro.
+    // A missing logo gives an empty handle: the first missing number ends the intro. The
+    // fallback goes again however the intro ends.
     res.push_provider([](const ResRequest&, SharedPtr<ResRecord>&) { return true; });
+    const std::unique_ptr<Res, void (*)(Res*)> fallback(&res, [](Res* pushed) { pushed->pop_provider(); });
     for (int n = 1;; ++n) {
         const FilePath path(FilePath(directory).str() + FilePath("logo" + std::to_string(n) + ".jpg").str());
         ResHandle<Texture> logo(ResKey{path.str(), 0});
@@ -223,7 +227,6 @@ void Shell::play_intro(const std::string& directory)
         logo.release();
         res.unload([&key](StrCache, const ResKey& loaded, const ResRecord&) { return loaded == key; });
     }
-    res.pop_provider();
     m_frame_manager.pop_frame(black.get(), Fade());
 }
 

@@ -56,7 +56,9 @@ void Vimo::start()
     m_ui = start_ui_service(SkinPath("vimo.ui"), SharedPtr<Window>(m_window), artist);
     // The window shows its first (empty) frame at once; the game starts after it.
     m_ui->draw_frame();
-    start_game_service(SkinPath("vimo.game"), SharedPtr<UI>(m_ui));
+    Game* game = start_game_service(SkinPath("vimo.game"), SharedPtr<UI>(m_ui));
+    if (!personal_dir_failure().empty())
+        game->tell_cannot_save(personal_dir_failure());
 }
 
 void Vimo::shutdown()

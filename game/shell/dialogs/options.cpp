@@ -126,6 +126,10 @@ void Options::on_effect_volume(bool final)
 {
     if (!final)
         return;
+    // The example's group follows the saved effect volume; until the choice is stored it
+    // stands at full, so the example plays at the slider's own value.
+    if (Audio* audio = Audio::instance())
+        audio->set_group_volume(1.0f, Shell::group_example);
     try {
         m_example.play(m_example_sample.get(), false, 0.0f, volume_of(m_effect_volume), 0);
     } catch (const std::exception& error) {
@@ -146,8 +150,10 @@ void Options::close_with(StrCache result)
     } catch (const std::exception& error) {
         log_failure("The options cannot be applied", error);
     }
-    if (const Game* game = Game::instance(); game && game->m_profile)
+    if (const Game* game = Game::instance(); game && game->m_profile) {
         set_music_volume(game->m_profile->music_volume);
+        Shell::set_effect_volume(game->m_profile->effect_volume);
+    }
 }
 
 }

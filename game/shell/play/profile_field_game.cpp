@@ -55,6 +55,18 @@ bool ProfileFieldGame::effects_on() const
     return !current || current->effects;
 }
 
+bool ProfileFieldGame::extra_points() const
+{
+    const Profile* current = profile();
+    return current && current->extra_points();
+}
+
+bool ProfileFieldGame::animated_powerups() const
+{
+    const Profile* current = profile();
+    return !current || current->animated_powerups();
+}
+
 int ProfileFieldGame::level_from_value(int progress) const
 {
     return Profile::level_from_value(progress, difficulty());

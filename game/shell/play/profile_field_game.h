@@ -10,9 +10,10 @@ class Game;
 class Profile;
 
 /// The game a mission's field is played in, answered from a profile: its difficulty, its
-/// "effects" option and the advantages of its trophies (chapter 3 aims from the grip, 4 brings
-/// the dragonfly, 7 the jewels). Levels cost the profile's upgrade steps and new pieces land
-/// anywhere in the field's areas. Without a profile it answers as a new profile would.
+/// "effects" option (which also flies gained powerups in) and the advantages of its trophies
+/// (chapter 3 aims from the grip, 4 brings the dragonfly, 6 the extra points, 7 the jewels).
+/// Levels cost the profile's upgrade steps and new pieces land anywhere in the field's areas.
+/// Without a profile it answers as a new profile would.
 class ProfileFieldGame : public FieldGame
 {
 public:
@@ -35,10 +36,11 @@ public:
     int difficulty() const override;
     bool grip_aim() const override { return has_trophy(3); }
     bool effects_on() const override;
-    bool extra_points() const override { return false; }
+    bool extra_points() const override;
     int level_from_value(int progress) const override;
     bool has_jewels() const override { return has_trophy(7); }
     bool has_trophy(int index) const override;
+    bool animated_powerups() const override;
 
 private:
     /// The profile answered from; null when there is none.

@@ -25,6 +25,8 @@ public:
     static constexpr int last_trophy_chapter = 7;
     /// The chapter whose trophy raises the lives a chapter starts with from 2 to 3.
     static constexpr int lives_trophy_chapter = 5;
+    /// The chapter whose trophy makes every bursting piece earn 5 more points.
+    static constexpr int extra_points_trophy_chapter = 6;
 
     /// The upgrade percentage of a difficulty (100, 150, 200; 100 for any other value).
     static int percent_of(int difficulty);
@@ -42,6 +44,10 @@ public:
     bool has_game() const { return chapter > 0; }
     /// Whether the trophy of the chapter (2 to 7) is won; false for any other chapter.
     bool has_trophy(int chapter_number) const;
+    /// Whether gained powerups fly in to the panel before they count: the "effects" option.
+    bool animated_powerups() const { return effects; }
+    /// Whether a bursting piece earns 5 more points: the advantage of chapter 6's trophy.
+    bool extra_points() const { return has_trophy(extra_points_trophy_chapter); }
     /// Whether a mission event's condition holds in the current chapter; an unknown
     /// condition is logged as an error and does not hold.
     bool check_condition(Condition condition) const;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <vector>
 
 #include "engine/base/log.h"
+#include "engine/base/string_utils.h"
 #include "engine/base/tstream.h"
 
 namespace kq {
@@ -19,7 +21,9 @@ class Corrections
 public:
     void note(const std::string& owner, const std::string& what)
     {
-        get_log("game") << "game.cfg: " << owner.c_str() << ": " << what.c_str() << t_io::endl;
+        // Names come from the file as they are: their bytes go to the log escaped.
+        get_log("game") << "game.cfg: " << printable_text(owner).c_str() << ": " << printable_text(what).c_str()
+                        << t_io::endl;
         ++m_count;
     }
     int count() const { return m_count; }
@@ -75,45 +79,91 @@ void correct_profile(Profile& profile, const Chapters& chapters, Corrections& lo
     clamp_int(profile.chapter_wins, 0, max_count, "chapter wins", owner, log);
 }
 
-// Cleans the name; false when the owner must go for want of a valid name.
-bool correct_name(std::string& name, const std::string& owner, Corrections& log)
+// The name a profile gets when its own has nothing valid left.
+constexpr const char* fallback_name = "Player";
+
+// The name with " 2", " 3"... after it (in place of its last bytes where the limit needs
+// them), the first that no name in `taken` is.
+std::string distinct_name(const std::string& name, const std::set<std::string>& taken)
 {
-    const std::string cleaned = clean_profile_name(name);
-    if (cleaned != name) {
-        log.note(owner, "name cleaned to [" + cleaned + "]");
-        name = cleaned;
+    for (int n = 2;; ++n) {
+        const std::string suffix = " " + std::to_string(n);
+        const std::string candidate = name.substr(0, profile_name_limit - suffix.size()) + suffix;
+        if (!taken.count(candidate))
+            return candidate;
     }
-    if (is_valid_profile_name(name))
-        return true;
-    log.note(owner, "no valid name, dropped");
-    return false;
+}
+
+// Every profile keeps a name of its own: names that need no cleaning first, in list order;
+// then each cleaned name, or the fallback, with a suffix where another profile has it. The
+// current name follows the profile that carried it.
+void correct_profile_names(SaveData& data, Corrections& log)
+{
+    std::set<std::string> taken;
+    std::set<std::string> given;
+    std::vector<bool> kept;
+    for (const Profile& profile : data.profiles) {
+        const std::string cleaned = clean_profile_name(profile.name);
+        if (is_valid_profile_name(cleaned))
+            taken.insert(cleaned);
+        kept.push_back(cleaned == profile.name && is_valid_profile_name(cleaned) && given.insert(cleaned).second);
+    }
+    std::string current;
+    bool current_found = false;
+    auto is_kept = kept.begin();
+    for (Profile& profile : data.profiles) {
+        const std::string read_name = profile.name;
+        if (!*is_kept++) {
+            std::string name = clean_profile_name(read_name);
+            if (!is_valid_profile_name(name))
+                name = fallback_name;
+            if (!given.insert(name).second) {
+                name = distinct_name(name, taken);
+                given.insert(name);
+            }
+            taken.insert(name);
+            log.note(quoted(read_name), "name set to [" + name + "]");
+            profile.name = name;
+        }
+        if (!current_found && read_name == data.profile_name) {
+            current = profile.name;
+            current_found = true;
+        }
+    }
+    if (!current_found) {
+        current = clean_profile_name(data.profile_name);
+        if (!is_valid_profile_name(current))
+            current.clear();
+    }
+    if (current != data.profile_name) {
+        log.note("current profile [" + data.profile_name + "]", "name set to [" + current + "]");
+        data.profile_name = current;
+    }
 }
 
 void correct_profiles(SaveData& data, const Chapters& chapters, Corrections& log)
 {
-    std::set<std::string> names;
-    for (auto profile = data.profiles.begin(); profile != data.profiles.end();) {
-        bool keep = correct_name(profile->name, quoted(profile->name), log);
-        if (keep && !names.insert(profile->name).second) {
-            log.note(quoted(profile->name), "repeats an earlier name, dropped");
-            keep = false;
-        }
-        if (!keep) {
-            profile = data.profiles.erase(profile);
-            continue;
-        }
-        correct_profile(*profile, chapters, log);
-        ++profile;
-    }
+    correct_profile_names(data, log);
+    for (Profile& profile : data.profiles)
+        correct_profile(profile, chapters, log);
 }
 
 void correct_scores(SaveData& data, Corrections& log)
 {
     ScoreTable corrected;
     for (const auto& [read_name, score] : data.score_table) {
-        std::string name = read_name;
-        if (correct_name(name, "score of [" + name + "]", log))
-            corrected[name] = score;
+        const std::string owner = "score of [" + read_name + "]";
+        const std::string name = clean_profile_name(read_name);
+        if (!is_valid_profile_name(name)) {
+            log.note(owner, "no valid name, dropped");
+            continue;
+        }
+        if (name != read_name)
+            log.note(owner, "name cleaned to [" + name + "]");
+        // Two entries that clean to one name keep the better score, as a recorded score does.
+        const auto [entry, added] = corrected.emplace(name, score);
+        if (!added)
+            entry->second = std::max(entry->second, score);
     }
     data.score_table = std::move(corrected);
 }
@@ -141,13 +191,6 @@ int correct_save_data(SaveData& data, const Chapters& chapters)
     Corrections log;
     correct_profiles(data, chapters, log);
     correct_scores(data, log);
-    std::string current = clean_profile_name(data.profile_name);
-    if (!is_valid_profile_name(current))
-        current.clear();
-    if (current != data.profile_name) {
-        log.note("current profile [" + data.profile_name + "]", "name set to [" + current + "]");
-        data.profile_name = current;
-    }
     return log.count();
 }
 

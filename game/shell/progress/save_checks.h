@@ -18,10 +18,13 @@ std::string clean_profile_name(const std::string& name);
 bool is_valid_profile_name(const std::string& name);
 
 /// Brings data read from a save file within what the game can play, logging each correction
-/// to the "game" log: names cleaned (a profile or score whose name is then invalid, or a
-/// profile whose name repeats an earlier one, is dropped); difficulty, volumes, lives,
-/// powerup counts, chapter quality and wins clamped; a game whose chapter or mission is not
-/// in the catalogue ended. Returns the number of corrections.
+/// to the "game" log (names escaped): names cleaned, a profile whose name is then invalid named
+/// "Player", and one whose name another profile has (names that needed no cleaning keep
+/// theirs) given a suffix " 2", " 3"... within the name limit, so no profile is dropped; the
+/// current name follows its profile; a score whose name is invalid dropped, two that clean
+/// to one name merged to the better; difficulty, volumes, lives, powerup counts, chapter
+/// quality and wins clamped; a game whose chapter or mission is not in the catalogue ended.
+/// Returns the number of corrections.
 int correct_save_data(SaveData& data, const Chapters& chapters);
 
 }

@@ -33,6 +33,7 @@ std::string free_name(const std::string& path, const std::string& suffix)
 
 bool SaveFile::load(const Chapters& chapters, SaveData& out)
 {
+    m_kept_as.clear();
     if (!host::file_exists(m_path.c_str()))
         return false;
     std::string bytes;
@@ -44,20 +45,23 @@ bool SaveFile::load(const Chapters& chapters, SaveData& out)
         return false;
     }
     const int version = save_data_version(bytes);
-    if (version > save_file_version) {
-        set_aside(".v" + std::to_string(version), "version " + std::to_string(version) + " is newer than this game's");
-        return false;
-    }
     SaveData read;
     try {
         if (version < 0)
             throw IOException("the file is empty.");
         read_save_data(bytes, read);
     } catch (const std::exception& error) {
-        set_aside(".bad", error.what());
+        // Only what reads as a save file can be one of a newer version.
+        set_aside(".bad", version > save_file_version ? "not a save file" : error.what());
         return false;
     }
-    correct_save_data(read, chapters);
+    if (version > save_file_version) {
+        set_aside(".v" + std::to_string(version), "version " + std::to_string(version) + " is newer than this game's");
+        return false;
+    }
+    // The file as it was stays beside the corrected data that the next save writes.
+    if (correct_save_data(read, chapters) > 0)
+        set_aside(".old", "corrected on load");
     out = std::move(read);
     return true;
 }
@@ -65,18 +69,18 @@ bool SaveFile::load(const Chapters& chapters, SaveData& out)
 bool SaveFile::save(const SaveData& data)
 {
     if (!m_pending_suffix.empty() && !set_aside(m_pending_suffix, "it was not set aside before")) {
+        m_failure = m_path + " must be kept and could not be set aside";
         log() << "Not saved over " << m_path.c_str() << ", which must be kept" << t_io::endl;
         return false;
     }
-    std::string failure;
     try {
-        failure = host::write_file_atomically(m_path, write_save_data(data));
+        m_failure = host::write_file_atomically(m_path, write_save_data(data));
     } catch (const std::exception& error) {
-        failure = error.what();
+        m_failure = error.what();
     }
-    if (failure.empty())
+    if (m_failure.empty())
         return true;
-    log() << "Not saved: " << failure.c_str() << t_io::endl;
+    log() << "Not saved: " << m_failure.c_str() << t_io::endl;
     return false;
 }
 
@@ -87,6 +91,7 @@ bool SaveFile::set_aside(const std::string& suffix, const std::string& reason)
     if (std::rename(m_path.c_str(), aside.c_str()) == 0) {
         log() << "Set aside as " << aside.c_str() << t_io::endl;
         m_pending_suffix.clear();
+        m_kept_as = aside;
         return true;
     }
     log() << "Can not set it aside as " << aside.c_str() << ": " << host::last_error_text().c_str() << t_io::endl;

@@ -95,12 +95,12 @@ void TitleFrame::draw(Artist& artist)
 void TitleFrame::ensure_profile()
 {
     Game& game = *Game::instance();
-    if (game.m_profile)
-        return;
-    if (game.m_profiles.empty()) {
+    if (!game.m_profile && game.m_profiles.empty())
         game.select_profile(first_player);
+    // What the start found out about the saved progress comes before any question.
+    game.show_notices(*this);
+    if (game.m_profile || !is_attached())
         return;
-    }
     SelectProfileDlg chooser(true);
     chooser.set_up(CIIndependent(SkinPath("dialogs.select_profile")));
     chooser.run_modal(*this);

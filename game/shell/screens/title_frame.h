@@ -44,6 +44,8 @@ public:
     const StepClock& clock() const { return m_clock; }
 
 private:
+    // Makes the first player on a first start, shows the notices waiting, then asks for a
+    // player while none is current.
     void ensure_profile();
 
     TextSprite m_name;

@@ -3,8 +3,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include <csignal>
+
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -89,6 +93,30 @@ TEST_F(InstanceLockTest, ReadingTheHolder)
             write_file(c.bytes);
         EXPECT_EQ(InstanceLock::read_holder(path), c.expected);
     }
+}
+
+// A full disk takes the file but not the id: the lock holds all the same, and says why the
+// id is missing.
+TEST_F(InstanceLockTest, AFileThatTakesNoIdStillHoldsTheLock)
+{
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved;
+    none.rlim_cur = 0;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    auto lock = std::make_unique<InstanceLock>(path);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, old_handler);
+
+    EXPECT_TRUE(lock->held());
+    EXPECT_EQ(lock->failure(), "File too large");
+    EXPECT_EQ(read_file(), "");
+    InstanceLock second(path);
+    EXPECT_FALSE(second.held());
+    EXPECT_TRUE(second.held_elsewhere());
+    lock.reset();
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(InstanceLockTest, AnUnwritableFolderIsAFailureNotAnotherInstance)

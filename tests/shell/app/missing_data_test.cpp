@@ -45,7 +45,7 @@ void play_the_whirlwind_mission()
     for (int t = 0; t < 2000; t += 20)
         field.update(20);
     const Whirlwind* whirlwind = nullptr;
-    for (const auto& item : field.items())
+    for (const auto& item : field.items().items())
         if (!whirlwind)
             whirlwind = dynamic_cast<const Whirlwind*>(item.get());
     ASSERT_NE(whirlwind, nullptr);

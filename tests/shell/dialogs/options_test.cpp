@@ -146,6 +146,38 @@ TEST(Options, ShowTheProfilePreviewTheMusicAndCancelChangesNothing)
     EXPECT_GT(preview, 50);
 }
 
+// The effect example plays at the slider's value, not at the stored volume that the effects
+// keep until "ok"; "cancel" leaves every effect group at the stored volume.
+TEST(Options, TheEffectExamplePlaysAtTheSlidersValue)
+{
+    GameDriver driver;
+    OptionsRun run;
+    int slider = -1;
+    float played = -1.0f;
+    float example_group_after = -1.0f;
+    at_title_as_ann(driver).then([] {
+        Game& game = *Game::instance();
+        game.m_profile->effect_volume = 0.2f;
+        game.apply_profile_settings();
+    });
+    run.open(driver)
+        .click(effect_track)
+        .wait_for("the effect's example", [&] { return run.options().example().is_playing(); })
+        .then([&] {
+            slider = run.options().effect_volume().value();
+            played = run.options().example().played_volume();
+        })
+        .click(cancel_button);
+    run.closed(driver)
+        .then([&] { example_group_after = Audio::instance()->group_volume(Shell::group_example); })
+        .close_window();
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_EQ(driver.failure(), "");
+    EXPECT_GT(slider, 20);
+    EXPECT_NEAR(played, float(slider) * 0.01f, 1e-4f);
+    EXPECT_NEAR(example_group_after, 0.2f, 1e-4f);
+}
+
 TEST(Options, OkStoresAppliesAndSavesAndAHiddenFullScreenBoxKeepsTheProfilesChoice)
 {
     GameDriver driver;

@@ -8,7 +8,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "game/shell/dialogs/new_profile_dlg.h"
+#include "game/shell/progress/save_data.h"
 #include "tests/shell/profile_dialogs.h"
 
 namespace kq::test {
@@ -258,6 +262,54 @@ TEST(SelectProfileDlg, ForcedWithoutPlayersOffersOnlyANewPlayer)
     EXPECT_THAT(at_first, ElementsAre(false, false)) << "ok, cancel";
     EXPECT_EQ(run.result, dialog_result_cancel());
     EXPECT_EQ(chosen, "Zoe");
+}
+
+/// The players and the current name that "game.cfg" holds on the disk now, as "a,b|current".
+std::string players_on_disk()
+{
+    std::ifstream in(Game::save_file_path(), std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    SaveData data;
+    try {
+        read_save_data(bytes, data);
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    std::string shown;
+    for (const Profile& profile : data.profiles)
+        shown += (shown.empty() ? "" : ",") + profile.name;
+    return shown + "|" + data.profile_name;
+}
+
+// A switch, a new player and a deleted one each reach the disk when the dialog acts, before
+// any later save point (Play, options, leaving the game).
+TEST(SelectProfileDlg, EveryChangeOfThePlayersIsOnTheDiskAtOnce)
+{
+    GameDriver driver;
+    SelectRun switching(false);
+    SelectRun adding(false);
+    SelectRun deleting(false);
+    NewProfileDlg* typing = nullptr;
+    std::vector<std::string> on_disk;
+    at_menu_with(driver, {"ann", "bob"}, "ann");
+    switching.open(driver).click([&] { return item_point(switching.list(), 1); });
+    driver.wait_for("bob selected", [&] { return switching.list().selection() == 1; })
+        .click([&] { return centre_of(switching.dialog->ok_button()); });
+    switching.closed(driver).then([&] { on_disk.push_back(players_on_disk()); });
+    adding.open(driver);
+    open_new_player(driver, adding, typing).type_text("Zed").click([&] { return centre_of(typing->ok_button()); });
+    adding.closed(driver).then([&] { on_disk.push_back(players_on_disk()); });
+    deleting.open(driver).click([&] { return item_point(deleting.list(), 0); });
+    driver.wait_for("ann selected", [&] { return deleting.list().selection() == 0; })
+        .click([&] { return centre_of(deleting.dialog->delete_button()); });
+    answer(driver, deleting, "ok")
+        .wait_for("ann's item gone", [&] { return deleting.list().count() == 2; })
+        .then([&] { on_disk.push_back(players_on_disk()); })
+        .click([&] { return centre_of(deleting.dialog->cancel_button()); });
+    deleting.closed(driver).close_window();
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_EQ(driver.failure(), "");
+    EXPECT_THAT(on_disk, ElementsAre("ann,bob|bob", "ann,bob,Zed|Zed", "bob,Zed|Zed"));
 }
 
 /// In the chooser over the title: "new", the name typed, Enter.

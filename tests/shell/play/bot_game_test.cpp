@@ -35,7 +35,9 @@ struct Awards
 // 380,000), then reach it.
 const std::vector<int> gains = {49999, 1, 79999, 1, 25000, 84999, 1, 139999, 1};
 
-// Pays the field the gains and records what its game made of them.
+// Pays the field the gains and records what its game made of them. A profile with effects
+// sees each coin fly in before it counts: a coin on its way counts too (progress gains no
+// other powerup).
 Awards pay(Field& field)
 {
     Awards awards;
@@ -43,7 +45,7 @@ Awards pay(Field& field)
     for (int units : gains) {
         field.add_progress(units);
         awards.levels.push_back(field.game().level_from_value(field.meter().progress()));
-        awards.coins.push_back(field.powerups(Powerup::coin) - coins_before);
+        awards.coins.push_back(field.powerups(Powerup::coin) + field.pending_powerup_effects() - coins_before);
     }
     return awards;
 }

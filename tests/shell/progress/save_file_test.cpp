@@ -130,7 +130,9 @@ TEST(SaveFileTest, UnusableFilesAreSetAsideBeforeTheNextSave)
         {"empty", "", "game.cfg.bad"},
         {"cut short", good.substr(0, 20), "game.cfg.bad"},
         {"version 2", "\x02" + good.substr(1), "game.cfg.v2"},
-        {"version 200", "\xC8", "game.cfg.v200"},
+        {"version 200 of one byte", "\xC8", "game.cfg.bad"},
+        {"random bytes", "\xC8\x13\xA7\x00\x55\xFF\xFF\xFF\x7F\x01", "game.cfg.bad"},
+        {"text", "[profiles]\nname=Ana\n", "game.cfg.bad"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -143,6 +145,9 @@ TEST(SaveFileTest, UnusableFilesAreSetAsideBeforeTheNextSave)
         EXPECT_EQ(files_in(dir), (std::set<std::string>{c.aside})) << c.what;
         EXPECT_EQ(read_bytes(dir.file(c.aside)), c.bytes) << c.what;
         EXPECT_NE(logs.text("game").find(std::string("Set aside as ") + dir.file(c.aside)), std::string::npos);
+        EXPECT_EQ(file.kept_as(), dir.file(c.aside)) << c.what;
+        const bool newer = std::string(c.aside).find(".v") != std::string::npos;
+        EXPECT_EQ(logs.text("game").find("(not a save file)") != std::string::npos, !newer && save_data_version(c.bytes) > save_file_version) << c.what;
 
         // The next save writes a new file beside it; a second damaged file takes a new name.
         ASSERT_TRUE(file.save(progress(1, 3)));
@@ -151,6 +156,47 @@ TEST(SaveFileTest, UnusableFilesAreSetAsideBeforeTheNextSave)
         EXPECT_EQ(files_in(dir), (std::set<std::string>{c.aside, std::string(c.aside) + ".1"})) << c.what;
         EXPECT_EQ(read_bytes(dir.file(std::string(c.aside) + ".1")), c.bytes);
     }
+}
+
+// A file read with corrections is set aside as it was before the corrected data is used, so
+// a player that a correction changed can still be found in it.
+TEST(SaveFileTest, ALoadThatCorrectsSetsTheOriginalAside)
+{
+    SaveData read;
+    Profile& first = read.profiles.emplace_back();
+    first.name = "Ana\x01";
+    first.chapter = 1;
+    first.mission = 1;
+    first.score = 10;
+    Profile& second = read.profiles.emplace_back();
+    second.name = "Ana";
+    second.chapter = 2;
+    second.mission = 3;
+    second.score = 99999;
+    read.profile_name = "Ana";
+    const std::string bytes = write_save_data(read);
+
+    TempDir dir;
+    write_bytes(dir.file("game.cfg"), bytes);
+    SaveFile file(dir.file("game.cfg"));
+    SaveData loaded;
+    ASSERT_TRUE(file.load(small_catalogue(), loaded));
+    ASSERT_EQ(loaded.profiles.size(), 2u);
+    EXPECT_EQ(loaded.profiles.front().name, "Ana 2");
+    EXPECT_EQ(loaded.profiles.front().score, 10);
+    EXPECT_EQ(loaded.profiles.back().name, "Ana");
+    EXPECT_EQ(loaded.profiles.back().score, 99999);
+    EXPECT_EQ(loaded.profile_name, "Ana");
+    EXPECT_EQ(file.kept_as(), dir.file("game.cfg.old"));
+    EXPECT_EQ(files_in(dir), (std::set<std::string>{"game.cfg.old"}));
+    EXPECT_EQ(read_bytes(dir.file("game.cfg.old")), bytes);
+
+    ASSERT_TRUE(file.save(loaded));
+    SaveData again;
+    ASSERT_TRUE(file.load(small_catalogue(), again));
+    expect_same(again, loaded);
+    EXPECT_EQ(file.kept_as(), "") << "a file that needs no correction stays";
+    EXPECT_EQ(files_in(dir), (std::set<std::string>{"game.cfg", "game.cfg.old"}));
 }
 
 TEST(SaveFileTest, AFileCutAtAnyLengthIsRefusedWhole)
@@ -204,6 +250,7 @@ TEST(SaveFileTest, AFolderThatCannotBeWrittenFailsTheSaveUntilItCan)
         test::LogCapture logs;
         EXPECT_FALSE(file.save(progress(1, 1))) << path;
         EXPECT_NE(logs.text("game").find("\nNot saved: " + path + ": "), std::string::npos) << logs.text("game");
+        EXPECT_EQ(file.failure().rfind(path + ": ", 0), 0u) << file.failure();
     }
     SaveFile later(dir.file("missing/game.cfg"));
     EXPECT_FALSE(later.save(progress(1, 1)));

@@ -1,0 +1,188 @@
+// What the player is told about their saved progress: a file set aside at the start, a start
+// on a folder that takes no write, a save that failed. Each shows once, in the notice over
+// the screen, with the dictionary's words and the file or the reason.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include <sys/resource.h>
+
+#include "engine/ui/message_dialog.h"
+#include "engine/ui/ui.h"
+#include "game/shell/app/game.h"
+#include "game/shell/progress/save_data.h"
+#include "tests/shell/game_driver.h"
+#include "tests/shell/profile_dialogs.h"
+
+namespace kq::test {
+namespace {
+
+MessageDialog* notice_under(Control& control)
+{
+    for (Control* child : control.children()) {
+        if (auto* dialog = dynamic_cast<MessageDialog*>(child); dialog && dialog->path().text() == "dialogs.notice")
+            return dialog;
+        if (MessageDialog* found = notice_under(*child))
+            return found;
+    }
+    return nullptr;
+}
+
+/// The notice on the screen, or null.
+MessageDialog* notice()
+{
+    Game* game = Game::instance();
+    return game ? notice_under(*game->ui().root()) : nullptr;
+}
+
+/// What a notice read, and where it stood.
+struct Told
+{
+    std::string text;
+    Vector2<int> centre;
+};
+
+/// Waits for the notice, reads it, and closes it with its button.
+GameDriver& read_and_close_notice(GameDriver& driver, Told& told)
+{
+    return driver.wait_for("the notice", [] { return notice() != nullptr; }, 20000)
+        .then([&told] {
+            MessageDialog& shown = *notice();
+            Game::instance()->ui().draw_frame();
+            told.text = shown_text(shown.legend().sprite());
+            told.centre = centre_of(shown);
+        })
+        .click([] { return message_button(*notice(), "ok"); })
+        .wait_for("the notice closed", [] { return notice() == nullptr; });
+}
+
+/// Runs the callable with writes limited to `bytes` a file (a full disk's failure for any
+/// larger write), as the process's limit.
+void with_file_limit(rlim_t bytes, const std::function<void()>& run)
+{
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limited = saved;
+    limited.rlim_cur = bytes;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    run();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+}
+
+void write_save(GameDriver& driver, const std::string& bytes)
+{
+    std::filesystem::create_directories(driver.app_dir());
+    std::ofstream(driver.app_dir() + "game.cfg", std::ios::binary) << bytes;
+}
+
+TEST(GameNotices, AFileSetAsideAtTheStartIsToldWithWhereItIsKept)
+{
+    SaveData colliding;
+    colliding.profiles.emplace_back().name = "Ana\x01";
+    colliding.profiles.emplace_back().name = "Ana";
+    colliding.profile_name = "Ana";
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        const char* kept_as;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"damaged", "\x01\x05", "game.cfg.bad", "Your saved progress could not be read, so the game starts without it."},
+        {"not a save file", "\x7F" "ELF", "game.cfg.bad", "Your saved progress could not be read"},
+        {"corrected", write_save_data(colliding), "game.cfg.old", "Some of your saved progress had to be put right"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameDriver driver;
+        write_save(driver, c.bytes);
+        Told told;
+        bool menu_after = false;
+        std::size_t waiting = 1;
+        driver.skip_intro();
+        read_and_close_notice(driver, told)
+            .wait_for("the main menu", main_menu_ready)
+            .then([&] {
+                menu_after = true;
+                waiting = Game::instance()->notices_waiting();
+            })
+            .close_window();
+        EXPECT_EQ(driver.run(), 0);
+        EXPECT_EQ(driver.failure(), "");
+        EXPECT_NE(told.text.find(c.words), std::string::npos) << told.text;
+        EXPECT_NE(told.text.find("kept as " + driver.app_dir() + c.kept_as), std::string::npos) << told.text;
+        EXPECT_EQ(told.centre, (Vector2<int>{512, 384}));
+        EXPECT_TRUE(menu_after);
+        EXPECT_EQ(waiting, 0u);
+    }
+}
+
+// The instance lock's file takes no byte: the game starts, says that progress can not be
+// saved, and plays on without telling each failed save again.
+TEST(GameNotices, AStartOnAFullDiskPlaysAndTellsThatProgressCannotBeSaved)
+{
+    GameDriver driver;
+    Told told;
+    bool told_again = true;
+    driver.skip_intro();
+    read_and_close_notice(driver, told)
+        .wait_for("the main menu", main_menu_ready)
+        .then([] { Game::instance()->select_profile("Zed"); })
+        .pause(300)
+        .then([&] { told_again = notice() != nullptr || Game::instance()->notices_waiting() > 0; })
+        .close_window();
+    int code = -1;
+    with_file_limit(0, [&] { code = driver.run(); });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(driver.failure(), "");
+    EXPECT_NE(told.text.find("The game's folder can not be written (" + driver.app_dir() + "locker.tmp: File too large)"),
+              std::string::npos)
+        << told.text;
+    EXPECT_NE(told.text.find("your progress will not be saved"), std::string::npos) << told.text;
+    EXPECT_FALSE(told_again);
+}
+
+// A save that fails while the game runs is told over the screen at once, the first time only.
+TEST(GameNotices, AFailedSaveIsToldOnceWithItsReason)
+{
+    GameDriver driver;
+    Told told;
+    bool told_again = true;
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    driver.skip_intro()
+        .wait_for("the main menu", main_menu_ready, 20000)
+        .then([&] {
+            rlimit none = saved;
+            none.rlim_cur = 0;
+            ::setrlimit(RLIMIT_FSIZE, &none);
+            Game::instance()->select_profile("Zed");
+        });
+    read_and_close_notice(driver, told)
+        .then([] { Game::instance()->select_profile("Max"); })
+        .pause(300)
+        .then([&] {
+            told_again = notice() != nullptr || Game::instance()->notices_waiting() > 0;
+            ::setrlimit(RLIMIT_FSIZE, &saved);
+        })
+        .close_window();
+    EXPECT_EQ(driver.run(), 0);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(driver.failure(), "");
+    EXPECT_NE(told.text.find("Your progress could not be saved: " + driver.app_dir() + "game.cfg: File too large."),
+              std::string::npos)
+        << told.text;
+    EXPECT_FALSE(told_again);
+}
+
+}
+}
