@@ -633,7 +633,7 @@ def sky_and_temple_things():
         alpha = np.maximum(alpha, 1.0 - smoothstep(0.6, 1.0, np.hypot(x - px * width, y - py * height) / (r * height)))
     save_png("items/white_cloud.png", puffy_cloud(alpha, x, y))
     for name, colour in (("red", (255, 110, 90)), ("yellow", (255, 226, 90)), ("blue", (110, 160, 255)),
-                         ("green", (100, 220, 130)), ("purple", (196, 120, 240))):
+                         ("green", (100, 220, 130))):
         spirit = ghost(32, colour)
         save_png("items/spirit_%s.png" % name, spirit)
     size = 48
