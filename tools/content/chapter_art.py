@@ -632,7 +632,8 @@ def sky_and_temple_things():
     for px, py, r in ((0.28, 0.6, 0.3), (0.5, 0.42, 0.38), (0.72, 0.6, 0.28), (0.5, 0.66, 0.3)):
         alpha = np.maximum(alpha, 1.0 - smoothstep(0.6, 1.0, np.hypot(x - px * width, y - py * height) / (r * height)))
     save_png("items/white_cloud.png", puffy_cloud(alpha, x, y))
-    for name, colour in (("red", (255, 110, 90)), ("yellow", (255, 226, 90)), ("blue", (110, 160, 255))):
+    for name, colour in (("red", (255, 110, 90)), ("yellow", (255, 226, 90)), ("blue", (110, 160, 255)),
+                         ("green", (100, 220, 130))):
         spirit = ghost(32, colour)
         save_png("items/spirit_%s.png" % name, spirit)
     size = 48

@@ -45,6 +45,7 @@ OBJECTS = [
     ("spirit red", "items/spirit_red.png", (24, 24), (7, 8)),
     ("spirit yellow", "items/spirit_yellow.png", (24, 24), (7, 8)),
     ("spirit blue", "items/spirit_blue.png", (24, 24), (7, 8)),
+    ("spirit green", "items/spirit_green.png", (24, 24), (7, 8)),
     ("white cloud", "items/white_cloud.png", (160, 96), (7, 8)),
     ("creation idol", "art/field/idol_creation.png", (96, 96), tuple(range(1, 9))),
     ("fire idol", "art/field/idol_fire.png", (96, 96), (4, 5, 7, 8)),

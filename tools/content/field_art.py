@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the playing field's images: the pieces of three generations on one atlas page of
+"""Draws the playing field's images: the pieces of four generations on one atlas page of
 items/, the wall bars of a walled field, the creation idol with the glow behind the pieces in
 its hand, the aim arrow's tail and head, and the field's background of each chapter. Every
 image is made at the size the data draws it, so it shows whole.
@@ -18,11 +18,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from look import (OUTLINE, OUTLINE_SHADE, ROOT, Atlas, bar, clamp, disc, glow, grid, rgb,  # noqa: E402,F401
                   save_jpg, save_png, shade, smoothstep, with_alpha, write_png)
 
-# One colour per generation for the whole game: red, yellow, blue.
+# One colour per generation for the whole game: red, yellow, blue, and green for the temple.
 PIECES = {
     "vimu_red": (214, 64, 52),
     "vimu_yellow": (236, 190, 48),
     "vimu_blue": (58, 116, 214),
+    "vimu_green": (64, 176, 92),
 }
 # The size a piece is drawn at on the field (vimu_defaults' size).
 PIECE_SIZE = 40
@@ -104,7 +105,7 @@ def background(chapter, seed):
 
 
 def pieces():
-    atlas = Atlas("items", "vimoes", 128, 64)
+    atlas = Atlas("items", "vimoes", 128, 128)
     for name, colour in PIECES.items():
         atlas.place(name + ".png", disc(PIECE_SIZE, colour))
     atlas.save(r"items/vimu_\w+\.png")

@@ -49,7 +49,8 @@ TEST_F(MissionData, TheFirstMissionBuildsItsWallsPiecesAndIdol)
     // Red and blue, no yellow.
     for (int gen = 1; gen <= 3; ++gen)
         EXPECT_EQ(field.items().pieces().count(gen), gen == 2 ? 0u : 9u) << gen;
-    EXPECT_EQ(field.items().creatable().size(), 3u);
+    // Every kind of the tree can be made, the temple's green among them.
+    EXPECT_EQ(field.items().creatable().size(), 4u);
     const Item& first = *field.items().pieces().begin()->second;
     ResHandle<Texture> image = first.base().texture;
     ASSERT_NE(image.get(), nullptr) << "the piece's image";
