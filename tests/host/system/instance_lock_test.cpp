@@ -6,14 +6,12 @@
 #include <memory>
 #include <string>
 
-#include <csignal>
-
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "tests/base/temp_dir.h"
+#include "tests/host/system/file_size_limit.h"
 
 namespace kq::host {
 namespace {
@@ -99,15 +97,10 @@ TEST_F(InstanceLockTest, ReadingTheHolder)
 // id is missing.
 TEST_F(InstanceLockTest, AFileThatTakesNoIdStillHoldsTheLock)
 {
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit none = saved;
-    none.rlim_cur = 0;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &none), 0);
+    test::FileSizeLimit limit;
+    ASSERT_TRUE(limit.limit_to(0));
     auto lock = std::make_unique<InstanceLock>(path);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, old_handler);
+    ASSERT_TRUE(limit.lift());
 
     EXPECT_TRUE(lock->held());
     EXPECT_EQ(lock->failure(), "File too large");

@@ -3,18 +3,15 @@
 // the screen, with the dictionary's words and the file or the reason.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
-
-#include <sys/resource.h>
 
 #include "engine/ui/message_dialog.h"
 #include "engine/ui/ui.h"
 #include "game/shell/app/game.h"
 #include "game/shell/progress/save_data.h"
+#include "tests/host/system/file_size_limit.h"
 #include "tests/shell/game_driver.h"
 #include "tests/shell/profile_dialogs.h"
 
@@ -58,21 +55,6 @@ GameDriver& read_and_close_notice(GameDriver& driver, Told& told)
         })
         .click([] { return message_button(*notice(), "ok"); })
         .wait_for("the notice closed", [] { return notice() == nullptr; });
-}
-
-/// Runs the callable with writes limited to `bytes` a file (a full disk's failure for any
-/// larger write), as the process's limit.
-void with_file_limit(rlim_t bytes, const std::function<void()>& run)
-{
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved;
-    limited.rlim_cur = bytes;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    run();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
 }
 
 void write_save(GameDriver& driver, const std::string& bytes)
@@ -139,7 +121,11 @@ TEST(GameNotices, AStartOnAFullDiskPlaysAndTellsThatProgressCannotBeSaved)
         .then([&] { told_again = notice() != nullptr || Game::instance()->notices_waiting() > 0; })
         .close_window();
     int code = -1;
-    with_file_limit(0, [&] { code = driver.run(); });
+    {
+        test::FileSizeLimit limit;
+        ASSERT_TRUE(limit.limit_to(0));
+        code = driver.run();
+    }
     EXPECT_EQ(code, 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_NE(told.text.find("The game's folder can not be written (" + driver.app_dir() + "locker.tmp: File too large)"),
@@ -155,15 +141,11 @@ TEST(GameNotices, AFailedSaveIsToldOnceWithItsReason)
     GameDriver driver;
     Told told;
     bool told_again = true;
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    test::FileSizeLimit limit;
     driver.skip_intro()
         .wait_for("the main menu", main_menu_ready, 20000)
         .then([&] {
-            rlimit none = saved;
-            none.rlim_cur = 0;
-            ::setrlimit(RLIMIT_FSIZE, &none);
+            ASSERT_TRUE(limit.limit_to(0));
             Game::instance()->select_profile("Zed");
         });
     read_and_close_notice(driver, told)
@@ -171,12 +153,11 @@ TEST(GameNotices, AFailedSaveIsToldOnceWithItsReason)
         .pause(300)
         .then([&] {
             told_again = notice() != nullptr || Game::instance()->notices_waiting() > 0;
-            ::setrlimit(RLIMIT_FSIZE, &saved);
+            limit.lift();
         })
         .close_window();
     EXPECT_EQ(driver.run(), 0);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, old_handler);
+    limit.lift();
     EXPECT_EQ(driver.failure(), "");
     EXPECT_NE(told.text.find("Your progress could not be saved: " + driver.app_dir() + "game.cfg: File too large."),
               std::string::npos)

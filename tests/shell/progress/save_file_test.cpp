@@ -9,7 +9,6 @@
 #include <set>
 #include <thread>
 
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,7 @@
 #include "game/shell/progress/save_file.h"
 #include "tests/base/log_capture.h"
 #include "tests/base/temp_dir.h"
+#include "tests/host/system/file_size_limit.h"
 
 namespace kq {
 namespace {
@@ -269,16 +269,11 @@ TEST(SaveFileTest, AWriteErrorKeepsTheOldFileAndTheNextSaveRetries)
     const std::string old_bytes = read_bytes(dir.file("game.cfg"));
 
     // A file-size limit makes the write fail part way, as a full disk does.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 100;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    test::FileSizeLimit limit;
+    ASSERT_TRUE(limit.limit_to(100));
     test::LogCapture logs;
     const bool saved_while_full = file.save(progress(20, 2));
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &saved), 0);
-    std::signal(SIGXFSZ, old_handler);
+    ASSERT_TRUE(limit.lift());
 
     EXPECT_FALSE(saved_while_full);
     EXPECT_NE(logs.text("game").find("\nNot saved: "), std::string::npos);
