@@ -66,6 +66,10 @@ bool Game::load()
     m_reserved_flag = data.reserved_flag;
     if (!m_profile_name.empty())
         make_current(m_profile_name);
+    // A corrected file was set aside: the corrected progress goes back at once, so that no
+    // start finds the player without a save.
+    if (!m_save_file->kept_as().empty())
+        save();
     return true;
 }
 

@@ -88,12 +88,14 @@ TEST(GameNotices, AFileSetAsideAtTheStartIsToldWithWhereItIsKept)
         Told told;
         bool menu_after = false;
         std::size_t waiting = 1;
+        bool on_disk = false;
         driver.skip_intro();
         read_and_close_notice(driver, told)
             .wait_for("the main menu", main_menu_ready)
             .then([&] {
                 menu_after = true;
                 waiting = Game::instance()->notices_waiting();
+                on_disk = std::filesystem::exists(driver.app_dir() + "game.cfg");
             })
             .close_window();
         EXPECT_EQ(driver.run(), 0);
@@ -103,6 +105,7 @@ TEST(GameNotices, AFileSetAsideAtTheStartIsToldWithWhereItIsKept)
         EXPECT_EQ(told.centre, (Vector2<int>{512, 384}));
         EXPECT_TRUE(menu_after);
         EXPECT_EQ(waiting, 0u);
+        EXPECT_TRUE(on_disk) << "a kill now must not leave the player without a save";
     }
 }
 
