@@ -14,7 +14,9 @@ and a small room around all of it. What rings past the end comes back at the sta
 loop joins without a click. The academy's track runs past two minutes and varies its second
 half, so a first mission played slowly does not hear the same half minute over and over.
 
-The music sits under the effects: its peak is a little under half of full scale.
+The music sits with the effects: its peak is nine tenths of full scale, so that at the default
+music volume (40 %) its level is a few decibels under a shot's sounds at the default effects
+volume (tools/content/levels.py measures both).
 
 Run from anywhere with Debian's Python, NumPy and oggenc (tools/content/install):
 tools/content/music.py
@@ -35,7 +37,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from look import ROOT  # noqa: E402
 
 RATE = 44100
-PEAK = 0.45
+PEAK = 0.9
 QUALITY = "-1"
 
 # Layers of a pass, from the quietest to the fullest.

@@ -15,6 +15,15 @@ Sounds (16-bit mono WAV, 22050 Hz, each under a second) in data/sound:
   bowl.wav           a singing bowl's ring as the field hands out bonuses
   time_stop.wav      a falling glide with a tick as time stops
   time_start.wav     a rising glide with a tick as time runs on
+  ignite.wav         a soft rush of air as a piece catches fire: the shot piece as it leaves,
+                     and each piece a chain sets alight
+  burst_1.wav .. burst_3.wav
+                     a round pop with a bright ring as a piece bursts, a third apart from each
+                     other so that a chain's bursts make a little chord rather than one
+                     louder knock
+
+The field's own sounds sit a little under the impacts: a chain sets off several at once, and
+their sum stays under full scale with the music playing (tools/content/levels.py measures it).
 
 An impact's loudness comes from the hit itself (the harder, the louder); which of the three
 impacts an object makes is the data's choice, by how heavy the object is.
@@ -202,6 +211,33 @@ def time_start_sound():
     return normalise(track, 0.55)
 
 
+def ignite_sound(rng):
+    """A band of noise that brightens as it swells and dies, over a low breath."""
+    n = int(0.32 * RATE)
+    t = np.arange(n) / RATE
+    noise = rng.standard_normal(n + 32)
+    rush = np.zeros(n)
+    for i in range(n):
+        width = int(28 - 22 * min(1.0, t[i] / 0.12)) + 1
+        rush[i] = noise[i + 32 - width:i + 33].mean()
+    rush *= np.minimum(1.0, t / 0.04) * np.exp(-t * 9)
+    breath = np.sin(2 * np.pi * np.cumsum(140 + 160 * t) / RATE) * np.minimum(1.0, t / 0.03) * np.exp(-t * 14)
+    return normalise(rush / np.max(np.abs(rush)) + 0.35 * breath, 0.25)
+
+
+def burst_sound(rng, semitones):
+    """A pop: a round tone that drops as it dies, a puff of dull noise and a short bright ring."""
+    n = int(0.4 * RATE)
+    t = np.arange(n) / RATE
+    base = note(-9 + semitones)
+    drop = base * (1.0 + 1.2 * np.exp(-t * 45))
+    pop = np.sin(2 * np.pi * np.cumsum(drop) / RATE) * np.exp(-t * 13)
+    puff = np.convolve(rng.standard_normal(n), np.ones(10) / 10, mode="same") * np.exp(-t * 60) * 3.0
+    ring = (np.sin(2 * np.pi * base * 4 * t) + 0.4 * np.sin(2 * np.pi * base * 6.02 * t)) * np.exp(-t * 10)
+    out = (pop + 0.5 * puff + 0.3 * ring) * np.minimum(1.0, t / 0.002)
+    return normalise(out, 0.36)
+
+
 def main():
     rng = np.random.default_rng(48)
     write_wav("start.wav", start_sound())
@@ -218,6 +254,10 @@ def main():
     write_wav("bowl.wav", bowl_sound())
     write_wav("time_stop.wav", time_stop_sound())
     write_wav("time_start.wav", time_start_sound())
+    field = np.random.default_rng(67)
+    write_wav("ignite.wav", ignite_sound(field))
+    for i, semitones in enumerate((0, 4, 7)):
+        write_wav("burst_%d.wav" % (i + 1), burst_sound(field, semitones))
 
 
 if __name__ == "__main__":

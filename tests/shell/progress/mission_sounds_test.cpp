@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/art/emitter_sprite.h"
+#include "engine/art/sound_sprite.h"
 #include "engine/base/exception.h"
 #include "engine/base/random.h"
 #include "engine/platform/sample.h"
@@ -16,6 +18,7 @@
 #include "game/field/field.h"
 #include "game/field/objects/cloud.h"
 #include "game/field/objects/hole.h"
+#include "game/field/objects/vimu.h"
 #include "game/field/objects/whirlwind.h"
 #include "game/field/skin_description.h"
 #include "tests/shell/catalogue_missions.h"
@@ -109,6 +112,96 @@ TEST(MissionSounds, EveryItemThePlayMakesNamesSoundsThatLoad)
         ADD_FAILURE() << fault;
     // Pieces, walls, fireballs, clouds, spirits, jewels, the dragonfly and the obstacles.
     EXPECT_GT(kinds, 20);
+}
+
+// The faults of the sound sprites under an effect: none at all, or one whose sample or
+// variants do not load.
+void effect_sound_faults(Sprite& effect, const std::string& owner, std::set<std::string>& faults)
+{
+    int sounds = 0;
+    effect.for_each_child(
+        [&](Sprite* child) {
+            const auto* sound = dynamic_cast<const SoundSprite*>(child);
+            if (!sound)
+                return;
+            ++sounds;
+            std::vector<ResHandle<Sample>> samples = sound->variants();
+            if (samples.empty())
+                samples.push_back(sound->sample());
+            for (const ResHandle<Sample>& sample : samples)
+                if (std::string fault = sound_fault(sample, "sound", owner); !fault.empty())
+                    faults.insert(fault);
+        },
+        true);
+    if (sounds == 0)
+        faults.insert(owner + ": no sound");
+}
+
+// A shot, the pieces a chain sets alight and their bursts are heard: each piece's burn (which
+// starts as the piece is shot or catches fire) and the burst's effect carry a sound that loads.
+TEST(MissionSounds, PiecesSoundAsTheyCatchFireAndBurst)
+{
+    test::DataTreeRenderer data("kq_piece_sounds_");
+    std::set<std::string> faults;
+    int pieces = 0;
+    for (SkinChildIterator child(SkinPath("items")); !child.at_end(); child.next()) {
+        SharedPtr<Item> item(create_described<Item>(child.path()));
+        auto* piece = dynamic_cast<Vimu*>(item.get());
+        if (!piece)
+            continue;
+        ++pieces;
+        if (!piece->burn_emitter())
+            faults.insert(child.path().text() + ": no burn_emitter");
+        else
+            effect_sound_faults(*piece->burn_emitter(), child.path().text() + ".burn_emitter", faults);
+    }
+    SharedPtr<Sprite> burst(clone_described(SkinPath("effects.vimu_explosion")));
+    ASSERT_TRUE(burst);
+    effect_sound_faults(*burst, "effects.vimu_explosion", faults);
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << fault;
+    EXPECT_GE(pieces, 4);
+}
+
+// The first sound sprite at or under the sprite that is playing, or null.
+const SoundSprite* playing_sound(Sprite& sprite)
+{
+    const SoundSprite* found = nullptr;
+    sprite.for_each_child(
+        [&found](Sprite* child) {
+            const auto* sound = dynamic_cast<const SoundSprite*>(child);
+            if (!found && sound && sound->sound().is_playing())
+                found = sound;
+        },
+        true);
+    return found;
+}
+
+// In play: the shot piece's rush starts as it leaves, and a burst is heard as it goes.
+TEST(MissionSounds, AShotIsHeardAsItLeavesAndABurstAsItGoes)
+{
+    test::DataTreeRenderer data("kq_shot_sounds_");
+    random_seed(1);
+    test::FirstProfile game;
+    Field field(FieldSettings{}, game);
+    field.read_skin(SkinPath("missions.chapter1.mission1"));
+    for (int t = 0; t < settle_ms; t += 20)
+        field.update(20);
+    auto* piece = dynamic_cast<Vimu*>(field.items().pieces().begin()->second);
+    ASSERT_TRUE(piece && piece->burn_emitter());
+    EXPECT_FALSE(playing_sound(*piece->burn_emitter()));
+
+    ASSERT_TRUE(field.on_press(piece->position()));
+    field.aim().set_aim_point({piece->position().x - 60, piece->position().y});
+    field.update_aim_point();
+    field.launch();
+    field.update(20);
+    EXPECT_TRUE(playing_sound(*piece->burn_emitter())) << "the rush of the shot";
+
+    EXPECT_FALSE(playing_sound(field.layers().top_layer()));
+    piece->explode();
+    field.update(20);
+    EXPECT_TRUE(playing_sound(field.layers().top_layer())) << "the burst's pop";
 }
 
 TEST(MissionSounds, PiecesObjectsAndWallsRingInThreeStrengths)

@@ -110,6 +110,14 @@ TEST_F(ProgressMapTest, FlagsStandOnTheMissionsAndDotsOnTheRouteBetweenTheChapte
         expect_shows(*shot, {at.x - 12 + cloth.x, at.y - 39 + cloth.y}, texel("art/map/flag_pending.png", cloth),
                      "pending flag of mission 3." + std::to_string(number));
     }
+    // Each mission of chapter 2 shows the meadow's landmark (40 x 40, its foot at (20, 46)) at
+    // its own place, beside its flag's pole.
+    const Vector2<int> hay{8, 38};
+    for (const auto& [number, done] : missions_of(2)) {
+        const Vector2<int> at = done.position;
+        expect_shows(*shot, {at.x - 20 + hay.x, at.y - 46 + hay.y}, texel("art/chapters/2/landmark.png", hay),
+                     "landmark of mission 2." + std::to_string(number));
+    }
     // The traveller, 28 x 46 with its foot at (14, 45), stands on the current mission.
     const Vector2<int> here = mission(3, 1).position;
     const Vector2<int> pennant{18, 10};
@@ -140,7 +148,7 @@ TEST_F(ProgressMapTest, FlagsStandOnTheMissionsAndDotsOnTheRouteBetweenTheChapte
     expect_shows(*shot, inside, texel("art/map/map.jpg", inside), "the map inside chapter 2");
 }
 
-TEST_F(ProgressMapTest, TheAcademyShowsItsBoardWithoutFlagsOrRoute)
+TEST_F(ProgressMapTest, TheAcademyShowsItsBoardAndTheMarksOfTheMissionsReachedWithoutFlagsOrRoute)
 {
     const SharedPtr<Texture> shot = show(1, 2);
     ASSERT_TRUE(shot);
@@ -148,10 +156,13 @@ TEST_F(ProgressMapTest, TheAcademyShowsItsBoardWithoutFlagsOrRoute)
     std::uint32_t flags = 0;
     frame.get_view_flags(nullptr, mask, flags);
     EXPECT_EQ(flags & 0x100, 0u);
+    // Where a flag's cloth would be, a mission reached so far shows its mark (40 x 40, its
+    // foot at (20, 46)), a later one the board.
     for (const auto& [number, academy] : missions_of(1)) {
         const Vector2<int> flag_cloth{academy.position.x + 4, academy.position.y - 29};
-        expect_shows(*shot, flag_cloth, texel("art/academy/board.jpg", flag_cloth),
-                     "no flag on academy mission " + std::to_string(number));
+        const std::uint32_t expected = number <= 2 ? texel("art/academy/mark.png", {4 + 20, -29 + 46})
+                                                   : texel("art/academy/board.jpg", flag_cloth);
+        expect_shows(*shot, flag_cloth, expected, "no flag on academy mission " + std::to_string(number));
     }
 }
 
