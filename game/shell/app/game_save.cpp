@@ -27,9 +27,11 @@ bool Game::save()
 bool Game::save_settled(GameState outcome)
 {
     SaveData data = save_data();
-    for (Profile& profile : data.profiles)
-        if (m_profile && profile.name == m_profile->name)
-            profile.settle_mission(outcome, m_chapters, data.score_table);
+    if (m_profile) {
+        for (Profile& profile : data.profiles)
+            if (profile.name == m_profile->name)
+                profile.settle_mission(outcome, m_chapters, data.score_table);
+    }
     return write_save(data);
 }
 
