@@ -107,7 +107,7 @@ int sync_folder(const std::string& folder)
 
 }
 
-std::string write_file_atomically(const std::string& path, std::string_view content)
+std::string write_file_atomically(const std::string& path, std::string_view content, std::string* unflushed)
 {
     std::string temporary;
     const int fd = create_temporary(path, temporary);
@@ -126,7 +126,11 @@ std::string write_file_atomically(const std::string& path, std::string_view cont
         return failure(path, error);
     }
     error = sync_folder(folder_of(path));
-    return error == 0 ? std::string() : failure(folder_of(path), error);
+    const std::string folder_failure = error == 0 ? std::string() : failure(folder_of(path), error);
+    if (!unflushed)
+        return folder_failure;
+    *unflushed = folder_failure;
+    return {};
 }
 
 int remove_stale_temporaries(const std::string& folder)

@@ -91,10 +91,14 @@ public:
     /// Writes "game.cfg" from the players' data; never throws: a failure is logged and false,
     /// and the next save tries again.
     bool save();
+    /// `save` with the current profile as it will be once the screens have settled the
+    /// mission's outcome (`Profile::settle_mission`), which the game's memory does not hold
+    /// yet: the file holds the outcome whole before it is shown.
+    bool save_settled(GameState outcome);
     /// Reads "game.cfg" (at the end of `initialize`) and selects the current profile it names;
-    /// never throws. False, and nothing changed, for a missing, newer or damaged file (the last
-    /// two are set aside before any save). A file set aside, damaged or corrected, is told
-    /// to the player.
+    /// never throws. False, and nothing changed, for a missing, unreadable, newer or damaged
+    /// file (an unreadable one is kept as it is, the last two are set aside before any save).
+    /// A file it could not use as it was is told to the player.
     bool load();
     /// Tells the player that progress can not be saved, for the reason: a start on a personal
     /// folder that can not be written. Later failed saves are then not told again.
@@ -160,6 +164,12 @@ private:
     };
     /// Queues the notice: it shows at once while the screens run, else when the title comes.
     void tell(Notice notice);
+    /// The players' data as the save file holds it.
+    SaveData save_data() const;
+    /// Writes the data to the save file, telling the first failure.
+    bool write_save(const SaveData& data);
+    /// Tells what the load did with a save file it could not use as it was, if anything.
+    void tell_kept(const SaveFile& file);
 
     static Game* s_instance;
     /// Set by `load`; none when the personal folder could not be named.

@@ -21,15 +21,36 @@ std::string Game::save_file_path()
 
 bool Game::save()
 {
-    if (!m_save_file) {
-        get_log("game") << "Not saved: no personal folder" << t_io::endl;
-        return false;
+    return write_save(save_data());
+}
+
+bool Game::save_settled(GameState outcome)
+{
+    SaveData data = save_data();
+    if (m_profile) {
+        for (Profile& profile : data.profiles)
+            if (profile.name == m_profile->name)
+                profile.settle_mission(outcome, m_chapters, data.score_table);
     }
+    return write_save(data);
+}
+
+SaveData Game::save_data() const
+{
     SaveData data;
     data.profiles = m_profiles;
     data.profile_name = m_profile_name;
     data.score_table = m_score_table;
     data.reserved_flag = m_reserved_flag;
+    return data;
+}
+
+bool Game::write_save(const SaveData& data)
+{
+    if (!m_save_file) {
+        get_log("game") << "Not saved: no personal folder" << t_io::endl;
+        return false;
+    }
     if (m_save_file->save(data))
         return true;
     if (!m_told_not_saved) {
@@ -55,8 +76,7 @@ bool Game::load()
     }
     SaveData data;
     const bool loaded = m_save_file->load(m_chapters, data);
-    if (!m_save_file->kept_as().empty())
-        tell({loaded ? "ui.notice.corrected" : "ui.notice.set_aside", m_save_file->kept_as()});
+    tell_kept(*m_save_file);
     if (!loaded)
         return false;
     m_profile = nullptr;
@@ -66,11 +86,22 @@ bool Game::load()
     m_reserved_flag = data.reserved_flag;
     if (!m_profile_name.empty())
         make_current(m_profile_name);
-    // A corrected file was set aside: the corrected progress goes back at once, so that no
-    // start finds the player without a save.
-    if (!m_save_file->kept_as().empty())
-        save();
     return true;
+}
+
+void Game::tell_kept(const SaveFile& file)
+{
+    switch (file.kept()) {
+    case SaveFile::Kept::none: break;
+    case SaveFile::Kept::unread:
+        // The notice says that nothing is saved: each failed save is not told again.
+        m_told_not_saved = true;
+        tell({"ui.notice.unread", file.kept_as()});
+        break;
+    case SaveFile::Kept::damaged: tell({"ui.notice.set_aside", file.kept_as()}); break;
+    case SaveFile::Kept::newer: tell({"ui.notice.newer", file.kept_as()}); break;
+    case SaveFile::Kept::corrected: tell({"ui.notice.corrected", file.kept_as()}); break;
+    }
 }
 
 }

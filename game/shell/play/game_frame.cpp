@@ -362,7 +362,9 @@ void GameFrame::write_results(GameState state, const Field& field)
     std::copy(record.m_powerups.begin(), record.m_powerups.end(), profile->powerups.begin());
     if (state == GameState::win)
         profile->add_mission_quality(quality);
-    game().save();
+    // The travel map settles the outcome in memory after the result: a game killed on the
+    // result screen must find it whole on the disk all the same.
+    game().save_settled(state);
 }
 
 int GameFrame::quality_of(int meter, int max_meter)

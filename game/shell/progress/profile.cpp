@@ -158,4 +158,19 @@ bool Profile::award_trophy(GameState outcome, const Chapter& current)
     return earned;
 }
 
+void Profile::settle_mission(GameState outcome, const Chapters& chapters, ScoreTable& scores)
+{
+    if (outcome == GameState::win || outcome == GameState::skip) {
+        const auto current = chapters.find(chapter);
+        KQ_ASSERT(current != chapters.end());
+        award_trophy(outcome, current->second);
+        advance_mission(chapters, scores);
+    } else if (outcome == GameState::fail) {
+        if (lives > 0)
+            lives -= 1;
+        else
+            restart_chapter(scores);
+    }
+}
+
 }

@@ -76,6 +76,10 @@ public:
     /// earns it: a win or a skip of the last mission of chapter 2 to 7 with the chapter's
     /// average quality at least its target. True when it did.
     bool award_trophy(GameState outcome, const Chapter& current);
+    /// All that the travel map makes of the current mission's outcome once its result has
+    /// shown: a win or a skip gives the trophy it earns and moves on; a failure costs a life,
+    /// or with none left starts the chapter again.
+    void settle_mission(GameState outcome, const Chapters& chapters, ScoreTable& scores);
 
     /// Every field equal.
     friend bool operator==(const Profile&, const Profile&) = default;

@@ -3,8 +3,11 @@
 // the screen, with the dictionary's words and the file or the reason.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 
 #include "engine/ui/message_dialog.h"
@@ -13,6 +16,7 @@
 #include "game/shell/progress/save_data.h"
 #include "tests/host/system/file_size_limit.h"
 #include "tests/shell/game_driver.h"
+#include "tests/shell/io_faults.h"
 #include "tests/shell/profile_dialogs.h"
 
 namespace kq::test {
@@ -63,32 +67,55 @@ void write_save(GameDriver& driver, const std::string& bytes)
     std::ofstream(driver.app_dir() + "game.cfg", std::ios::binary) << bytes;
 }
 
+std::string read_save(GameDriver& driver)
+{
+    std::ifstream in(driver.app_dir() + "game.cfg", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 TEST(GameNotices, AFileSetAsideAtTheStartIsToldWithWhereItIsKept)
 {
     SaveData colliding;
     colliding.profiles.emplace_back().name = "Ana\x01";
     colliding.profiles.emplace_back().name = "Ana";
     colliding.profile_name = "Ana";
+    const std::string good = write_save_data(colliding);
     struct Case
     {
         const char* what;
         std::string bytes;
         const char* kept_as;
         const char* words;
+        // With an error, the first such call on "game.cfg" fails (once: a move is retried before
+        // the next save, which then writes a new file).
+        IoCall failing = IoCall::read;
+        int error = 0;
+        bool saved_over = true;  // the file's bytes are gone from the path at the menu
+        const char* before_path = "kept as ";
     };
     const Case cases[] = {
         {"damaged", "\x01\x05", "game.cfg.bad", "Your saved progress could not be read, so the game starts without it."},
         {"not a save file", "\x7F" "ELF", "game.cfg.bad", "Your saved progress could not be read"},
-        {"corrected", write_save_data(colliding), "game.cfg.old", "Some of your saved progress had to be put right"},
+        {"corrected", good, "game.cfg.old", "Some of your saved progress had to be put right"},
+        {"damaged, not moved", "\x01\x05", "game.cfg", "Your saved progress could not be read, so the game starts without it.",
+         IoCall::rename, EACCES},
+        {"newer", "\x02" + good.substr(1), "game.cfg.v2",
+         "Your saved progress was made by a newer version of the game, so this one starts without it."},
+        {"not read", good, "game.cfg", "could not be read just now. It is left as it is and nothing is saved over it",
+         IoCall::read, EIO, false, "progress in "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GameDriver driver;
         write_save(driver, c.bytes);
+        std::optional<IoFault> fault;
+        if (c.error != 0)
+            fault.emplace(c.failing, 1, c.error, "game.cfg");
         Told told;
         bool menu_after = false;
         std::size_t waiting = 1;
         bool on_disk = false;
+        std::string bytes_at_menu;
         driver.skip_intro();
         read_and_close_notice(driver, told)
             .wait_for("the main menu", main_menu_ready)
@@ -96,16 +123,21 @@ TEST(GameNotices, AFileSetAsideAtTheStartIsToldWithWhereItIsKept)
                 menu_after = true;
                 waiting = Game::instance()->notices_waiting();
                 on_disk = std::filesystem::exists(driver.app_dir() + "game.cfg");
+                bytes_at_menu = read_save(driver);
             })
             .close_window();
         EXPECT_EQ(driver.run(), 0);
         EXPECT_EQ(driver.failure(), "");
         EXPECT_NE(told.text.find(c.words), std::string::npos) << told.text;
-        EXPECT_NE(told.text.find("kept as " + driver.app_dir() + c.kept_as), std::string::npos) << told.text;
+        EXPECT_NE(told.text.find(c.before_path + driver.app_dir() + c.kept_as), std::string::npos) << told.text;
         EXPECT_EQ(told.centre, (Vector2<int>{512, 384}));
         EXPECT_TRUE(menu_after);
         EXPECT_EQ(waiting, 0u);
-        EXPECT_TRUE(on_disk) << "a kill now must not leave the player without a save";
+        EXPECT_EQ(bytes_at_menu == c.bytes, !c.saved_over);
+        if (c.saved_over) {
+            EXPECT_TRUE(on_disk) << "a kill now must not leave the player without a save";
+        }
+        EXPECT_EQ(told.text.find("could not be saved"), std::string::npos) << told.text;
     }
 }
 
@@ -166,6 +198,36 @@ TEST(GameNotices, AFailedSaveIsToldOnceWithItsReason)
               std::string::npos)
         << told.text;
     EXPECT_FALSE(told_again);
+}
+
+// A save renamed into place is on the disk even when its folder could not be flushed after:
+// the player is not told that it failed.
+TEST(GameNotices, ASaveWhoseFolderWasNotFlushedIsNotToldAsFailed)
+{
+    GameDriver driver;
+    std::optional<IoFault> fault;
+    bool told = true;
+    std::string saved;
+    driver.skip_intro()
+        .wait_for("the main menu", main_menu_ready, 20000)
+        .then([&] {
+            const std::string folder = driver.app_dir();
+            fault.emplace(IoCall::fsync, 1, EIO, folder.substr(0, folder.size() - 1));
+            Game::instance()->select_profile("Zed");
+        })
+        .pause(300)
+        .then([&] {
+            told = notice() != nullptr || Game::instance()->notices_waiting() > 0;
+            saved = read_save(driver);
+        })
+        .close_window();
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_EQ(driver.failure(), "");
+    ASSERT_TRUE(fault);
+    EXPECT_GE(fault->calls(), 1) << "the folder's flush failed";
+    fault.reset();
+    EXPECT_FALSE(told);
+    EXPECT_NE(saved.find("Zed"), std::string::npos);
 }
 
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "game/field/idols/creation_idol.h"
 #include "game/shell/dialogs/end_game_dlg.h"
 #include "game/shell/play/game_frame.h"
+#include "game/shell/progress/save_data.h"
 #include "game/shell/screens/title_frame.h"
 #include "tests/base/manual_clock.h"
 #include "tests/shell/game_driver.h"
@@ -95,6 +98,19 @@ void start_first_mission(GameDriver& driver, const std::function<void(Profile&)>
         });
 }
 
+// The tester's profile as the save file on the disk holds it now.
+Profile saved_player(const GameDriver& driver)
+{
+    std::ifstream in(driver.app_dir() + "game.cfg", std::ios::binary);
+    SaveData data;
+    read_save_data(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()), data);
+    for (const Profile& profile : data.profiles)
+        if (profile.name == "Tester")
+            return profile;
+    ADD_FAILURE() << "no tester in the save file";
+    return {};
+}
+
 // Presses Space now and then until the end dialog has closed and the mission's frame has left.
 GameDriver& leave_end_dialog(GameDriver& driver)
 {
@@ -127,6 +143,8 @@ struct Timeline
     int field_score_at_dialog = -2;
     int chapter_wins_at_dialog = -1;
     float music_at_dialog = -1.0f;
+    int lives_at_dialog = -1;
+    Profile saved_at_dialog;
     bool mission_left = false;
 };
 
@@ -171,7 +189,7 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
                 seen.state_set = time_ms();
                 field().set_game_state(c.state);
             });
-            driver.wait_for("the end dialog", [&seen] {
+            driver.wait_for("the end dialog", [&seen, &driver] {
                 if (!end_dialog())
                     return false;
                 seen.dialog_shown = time_ms();
@@ -181,6 +199,8 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
                 seen.field_score_at_dialog = game_frame() ? field().meter().progress() : -1;
                 seen.chapter_wins_at_dialog = player().chapter_wins;
                 seen.music_at_dialog = music_volume();
+                seen.lives_at_dialog = player().lives;
+                seen.saved_at_dialog = saved_player(driver);
                 return true;
             }, 20000);
             leave_end_dialog(driver).then([&seen] { seen.mission_left = true; }).close_window();
@@ -213,6 +233,14 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
         EXPECT_EQ(seen.result_at_dialog, c.state);
         EXPECT_EQ(seen.profile_score_at_dialog, seen.field_score_at_dialog) << "the score is kept before the dialog";
         EXPECT_EQ(seen.chapter_wins_at_dialog, c.state == GameState::win ? 1 : 0);
+        // A game killed on the result screen finds the outcome whole on the disk: the score,
+        // and the mission passed or the life spent.
+        const Profile& saved = seen.saved_at_dialog;
+        EXPECT_EQ(saved.score, seen.field_score_at_dialog);
+        EXPECT_EQ(saved.chapter_wins, seen.chapter_wins_at_dialog);
+        EXPECT_EQ(saved.chapter, 1);
+        EXPECT_EQ(saved.mission, c.state == GameState::fail ? 1 : 2);
+        EXPECT_EQ(saved.lives, c.state == GameState::fail ? seen.lives_at_dialog - 1 : seen.lives_at_dialog);
         EXPECT_TRUE(seen.mission_left);
     }
 }
@@ -241,6 +269,7 @@ TEST(GameFrameEnd, AFailureWithACoinAsksForItAndSpendingItSkipsTheMission)
         std::vector<std::string> asked;
         GameState result = GameState::running;
         int coins_after = -1;
+        Profile saved;
         {
             ManualClock clock;
             GameDriver driver;
@@ -250,7 +279,7 @@ TEST(GameFrameEnd, AFailureWithACoinAsksForItAndSpendingItSkipsTheMission)
             });
             driver.then([] { field().set_game_state(GameState::fail); });
             // Answers each question once, until the end dialog shows.
-            driver.step("the end dialog", [&driver, &c, &asked, &result] {
+            driver.step("the end dialog", [&driver, &c, &asked, &result, &saved] {
                 if (MessageDialog* dialog = question()) {
                     const std::string node = dialog->path().text();
                     if (asked.empty() || asked.back() != node) {
@@ -262,6 +291,7 @@ TEST(GameFrameEnd, AFailureWithACoinAsksForItAndSpendingItSkipsTheMission)
                 if (!end_dialog())
                     return false;
                 result = game_frame() ? game_frame()->result() : GameState::running;
+                saved = saved_player(driver);
                 return true;
             }, 20000);
             driver.then([&coins_after] { coins_after = player().powerups[std::size_t(Powerup::coin)]; })
@@ -274,6 +304,10 @@ TEST(GameFrameEnd, AFailureWithACoinAsksForItAndSpendingItSkipsTheMission)
         EXPECT_EQ(asked, expected);
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(coins_after, c.coins_after);
+        // On the disk as the result shows: the coin spent together with the mission passed.
+        EXPECT_EQ(saved.powerups[std::size_t(Powerup::coin)], c.coins_after);
+        EXPECT_EQ(saved.mission, c.result == GameState::skip ? 2 : 1);
+        EXPECT_EQ(saved.lives, c.result == GameState::fail ? c.lives - 1 : c.lives);
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "tests/base/log_capture.h"
 #include "tests/base/temp_dir.h"
 #include "tests/host/system/file_size_limit.h"
+#include "tests/shell/io_faults.h"
 
 namespace kq {
 namespace {
@@ -160,7 +162,8 @@ TEST(SaveFileTest, UnusableFilesAreSetAsideBeforeTheNextSave)
 
 // A file read with corrections is set aside as it was before the corrected data is used, so
 // a player that a correction changed can still be found in it.
-TEST(SaveFileTest, ALoadThatCorrectsSetsTheOriginalAside)
+// Two players whose names collide once cleaned: a load must correct the file.
+SaveData colliding_players()
 {
     SaveData read;
     Profile& first = read.profiles.emplace_back();
@@ -174,8 +177,12 @@ TEST(SaveFileTest, ALoadThatCorrectsSetsTheOriginalAside)
     second.mission = 3;
     second.score = 99999;
     read.profile_name = "Ana";
-    const std::string bytes = write_save_data(read);
+    return read;
+}
 
+TEST(SaveFileTest, ALoadThatCorrectsKeepsTheOriginalAndWritesTheCorrectedDataBack)
+{
+    const std::string bytes = write_save_data(colliding_players());
     TempDir dir;
     write_bytes(dir.file("game.cfg"), bytes);
     SaveFile file(dir.file("game.cfg"));
@@ -187,9 +194,11 @@ TEST(SaveFileTest, ALoadThatCorrectsSetsTheOriginalAside)
     EXPECT_EQ(loaded.profiles.back().name, "Ana");
     EXPECT_EQ(loaded.profiles.back().score, 99999);
     EXPECT_EQ(loaded.profile_name, "Ana");
+    EXPECT_EQ(file.kept(), SaveFile::Kept::corrected);
     EXPECT_EQ(file.kept_as(), dir.file("game.cfg.old"));
-    EXPECT_EQ(files_in(dir), (std::set<std::string>{"game.cfg.old"}));
+    EXPECT_EQ(files_in(dir), (std::set<std::string>{"game.cfg", "game.cfg.old"}));
     EXPECT_EQ(read_bytes(dir.file("game.cfg.old")), bytes);
+    EXPECT_EQ(read_bytes(dir.file("game.cfg")), write_save_data(loaded));
 
     ASSERT_TRUE(file.save(loaded));
     SaveData again;
@@ -197,6 +206,100 @@ TEST(SaveFileTest, ALoadThatCorrectsSetsTheOriginalAside)
     expect_same(again, loaded);
     EXPECT_EQ(file.kept_as(), "") << "a file that needs no correction stays";
     EXPECT_EQ(files_in(dir), (std::set<std::string>{"game.cfg", "game.cfg.old"}));
+}
+
+// A load that corrects, then the game's first save, killed as each flush or rename starts: the
+// next load finds the players' progress, the file as it was or as corrected.
+TEST(SaveFileTest, KilledAtAnyStepOfACorrectingLoadLeavesTheProgressAtThePath)
+{
+    const std::string bytes = write_save_data(colliding_players());
+    for (const test::IoCall call : {test::IoCall::fsync, test::IoCall::rename}) {
+        int kills = 0;
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE((call == test::IoCall::fsync ? "fsync " : "rename ") + std::to_string(step));
+            TempDir dir;
+            const std::string path = dir.file("game.cfg");
+            write_bytes(path, bytes);
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                const test::IoFault kill(call, step, 0);
+                SaveFile file(path);
+                SaveData loaded;
+                file.load(small_catalogue(), loaded);
+                file.save(loaded);
+                ::_exit(0);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            SaveData loaded;
+            ASSERT_TRUE(SaveFile(path).load(small_catalogue(), loaded)) << "files: " << files_in(dir).size();
+            ASSERT_EQ(loaded.profiles.size(), 2u);
+            EXPECT_EQ(loaded.profiles.back().name, "Ana");
+            EXPECT_EQ(loaded.profiles.back().score, 99999);
+            EXPECT_EQ(loaded.profiles.front().score, 10);
+            EXPECT_EQ(read_bytes(dir.file("game.cfg.old")), bytes);
+            if (WIFEXITED(status))
+                break;
+            ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            ++kills;
+        }
+        // The copy and the corrected file are each flushed, renamed and their folder flushed.
+        EXPECT_GE(kills, call == test::IoCall::fsync ? 4 : 2);
+    }
+}
+
+// An error of the disk while the file is read does not make it a damaged file: it stays as it
+// is, and nothing is saved over it until a load has read it.
+TEST(SaveFileTest, AFileThatCouldNotBeReadIsLeftAsItIs)
+{
+    TempDir dir;
+    const std::string path = dir.file("game.cfg");
+    const std::string good = write_save_data(progress(2, 1));
+    write_bytes(path, good);
+    SaveFile file(path);
+    SaveData data = progress(1, 9);
+    test::LogCapture logs;
+    {
+        const test::IoFault fault(test::IoCall::read, 1, EIO, "game.cfg");
+        EXPECT_FALSE(file.load(small_catalogue(), data));
+        EXPECT_EQ(fault.calls(), 1);
+    }
+    expect_same(data, progress(1, 9));
+    EXPECT_EQ(file.kept(), SaveFile::Kept::unread);
+    EXPECT_EQ(file.kept_as(), path);
+    EXPECT_FALSE(file.save(progress(1, 3)));
+    EXPECT_EQ(file.failure(), path + " could not be read and is kept as it is");
+    EXPECT_EQ(files_in(dir), (std::set<std::string>{"game.cfg"}));
+    EXPECT_EQ(read_bytes(path), good);
+    EXPECT_NE(logs.text("game").find("Input/output error"), std::string::npos) << logs.text("game");
+
+    ASSERT_TRUE(file.load(small_catalogue(), data));
+    expect_same(data, progress(2, 1));
+    EXPECT_EQ(file.kept(), SaveFile::Kept::none);
+    EXPECT_TRUE(file.save(progress(1, 3)));
+}
+
+// Once the file is renamed into place the save is done: a folder that could not be flushed
+// after it is logged, not a failed save.
+TEST(SaveFileTest, AFolderNotFlushedAfterTheRenameIsNoFailedSave)
+{
+    TempDir dir;
+    const std::string path = dir.file("game.cfg");
+    SaveFile file(path);
+    test::LogCapture logs;
+    bool saved = false;
+    {
+        const test::IoFault fault(test::IoCall::fsync, 1, EIO, dir.path().substr(0, dir.path().size() - 1));
+        saved = file.save(progress(1, 4));
+        EXPECT_EQ(fault.calls(), 1);
+    }
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(file.failure(), "");
+    EXPECT_NE(logs.text("game").find("Saved, but the folder was not flushed: "), std::string::npos) << logs.text("game");
+    SaveData loaded;
+    ASSERT_TRUE(file.load(small_catalogue(), loaded));
+    expect_same(loaded, progress(1, 4));
 }
 
 TEST(SaveFileTest, AFileCutAtAnyLengthIsRefusedWhole)
