@@ -6,6 +6,7 @@
 #include "engine/base/clone.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/base/math_utils.h"
 #include "engine/platform/artist.h"
 #include "engine/res/res_handle_base.h"
 
@@ -13,8 +14,6 @@ namespace kq {
 
 namespace {
 
-constexpr float pi = 3.1415927f;
-constexpr float two_pi = 6.2831855f;
 constexpr float min_scale = 0.001f;
 
 float floor_scale(float value)
@@ -531,11 +530,7 @@ void Sprite::set_scale(Vector2<float> scale)
 
 void Sprite::normalize_angle(float& angle)
 {
-    angle = std::fmod(angle, two_pi);
-    if (angle < -pi)
-        angle += two_pi;
-    else if (angle > pi)
-        angle -= two_pi;
+    angle = wrapped_angle(angle);
 }
 
 void Sprite::rotate_by(float angle)

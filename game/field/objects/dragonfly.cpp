@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "engine/base/math_utils.h"
@@ -14,7 +13,6 @@ namespace kq {
 
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr float epsilon = 1.1920929e-7f;
 constexpr float arrival_radius = 3.0f;
 // Height units a millisecond.
@@ -32,7 +30,7 @@ constexpr int frame_time = 25;
 
 float random_angle()
 {
-    return random_float(2.0f * pi);
+    return random_float(two_pi);
 }
 
 Vector2<float> around(const Vector2<float>& centre, float radius, float angle)
