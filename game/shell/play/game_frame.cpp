@@ -136,7 +136,7 @@ void GameFrame::on_attached()
     Mainframe::add_task([this] { tick(0); }, reinterpret_cast<Mainframe::TaskId>(this), tick_period_ms,
                         Mainframe::periodic);
     slide_panels_in();
-    grab_keys(0);
+    grab_keys(KeyHold::owner);
     game().allow_tips(true);
     show_tips({"game1", "game2"});
     const Profile* profile = game().m_profile;
