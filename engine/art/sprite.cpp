@@ -600,23 +600,15 @@ void Sprite::set_inherit(std::uint32_t mask, std::uint32_t value)
 
 bool Sprite::is_shown(bool walk_up) const
 {
-    if (m_hidden != 0)
-        return false;
-    if (!walk_up)
-        return true;
-    for (const Sprite* above = parent_sprite(); above; above = above->parent_sprite())
-        if (above->m_hidden != 0)
-            return false;
-    return true;
+    return holds_up_chain(
+        this, walk_up, [](const Sprite& sprite) { return sprite.parent_sprite(); },
+        [](const Sprite& sprite) { return sprite.m_hidden == 0; });
 }
 
 void Sprite::refresh_visibility()
 {
-    const bool visible = is_shown(true);
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    on_visible_changed(visible);
+    if (store_flag(m_visible, is_shown(true)))
+        on_visible_changed(m_visible);
 }
 
 void Sprite::set_hidden(bool hidden)
