@@ -52,14 +52,7 @@ Sprite::Sprite(const Sprite& other)
         if (m_deformer)
             adopt_copy(*m_deformer);
     }
-    // Walking takes the list's walk count, which is not part of the source's value.
-    const_cast<SpriteList<Sprite>&>(other.m_children).walk([this](const SharedPtr<Sprite>& child) {
-        SharedPtr<Sprite> copy(rtti::clone(child.get()));
-        if (!copy)
-            return;
-        adopt_copy(*copy);
-        m_children.push_back(copy);
-    });
+    copy_members(other.m_children, m_children);
 }
 
 Sprite::~Sprite()

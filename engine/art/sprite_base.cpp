@@ -76,14 +76,7 @@ SpriteBase::SpriteBase(const SpriteBase& other)
     if (m_timer)
         m_timer->reset();
     rewind(false);
-    // Walking takes the list's walk count, which is not part of the source's value.
-    const_cast<SpriteList<SpriteBase>&>(other.m_controllers).walk([this](const SharedPtr<SpriteBase>& controller) {
-        SharedPtr<SpriteBase> copy(rtti::clone(controller.get()));
-        if (!copy)
-            return;
-        adopt_copy(*copy);
-        m_controllers.push_back(copy);
-    });
+    copy_members(other.m_controllers, m_controllers);
 }
 
 SpriteBase::~SpriteBase()

@@ -8,6 +8,7 @@
 #include "engine/art/sprite_timer.h"
 #include "engine/art/time_stamp.h"
 #include "engine/base/binary_io.h"
+#include "engine/base/clone.h"
 #include "engine/base/property_owner.h"
 #include "engine/base/shared_object.h"
 #include "engine/base/str_cache.h"
@@ -193,6 +194,19 @@ protected:
     static void refresh_member_activity(SpriteBase& member);
     /// Links a member copied along with this object to this object.
     void adopt_copy(SpriteBase& member) { member.m_parent = this; }
+    /// Appends to `to` a copy of each member of `from` that can be copied, linked to this object.
+    template <class T>
+    void copy_members(const SpriteList<T>& from, SpriteList<T>& to)
+    {
+        // Walking takes the list's walk count, which is not part of the source's value.
+        const_cast<SpriteList<T>&>(from).walk([this, &to](const SharedPtr<T>& member) {
+            SharedPtr<T> copy(rtti::clone(member.get()));
+            if (!copy)
+                return;
+            adopt_copy(*copy);
+            to.push_back(copy);
+        });
+    }
 
 private:
     SpriteBase* m_parent = nullptr;
