@@ -1,6 +1,7 @@
 #include "engine/art/camera_sprite.h"
 
 #include "engine/base/bstream.h"
+#include "engine/base/screen_size.h"
 #include "engine/platform/artist.h"
 
 namespace kq {

@@ -20,10 +20,6 @@ public:
     /// Applies the render state, then the camera's view and colour until `after_children`.
     void draw(Artist& artist) override;
     void after_children(Artist& artist) override;
-
-    /// The screen a camera's rectangle is shown as.
-    static constexpr float screen_width = 1024.0f;
-    static constexpr float screen_height = 768.0f;
 };
 
 }

@@ -74,9 +74,8 @@ public:
     Vector2<int> secondary_tsize() const { return m_secondary_tsize; }
     const Color& texture_factor() const { return m_texture_factor; }
     Vector2<int> grid() const { return m_grid; }
-    /// The texture rectangles (u, v, du, dv) of the last geometry build.
+    /// The texture rectangle (u, v, du, dv) of the last geometry build.
     const Rect& texture_rect() const { return m_rect; }
-    const Rect& secondary_texture_rect() const { return m_secondary_rect; }
 
 private:
     void set_int_pair(Vector2<int>& field, const float* values);

@@ -6,6 +6,7 @@
 #include "engine/base/clone.h"
 #include "engine/base/exception.h"
 #include "engine/base/log.h"
+#include "engine/base/math_utils.h"
 #include "engine/platform/artist.h"
 #include "engine/res/res_handle_base.h"
 
@@ -13,8 +14,6 @@ namespace kq {
 
 namespace {
 
-constexpr float pi = 3.1415927f;
-constexpr float two_pi = 6.2831855f;
 constexpr float min_scale = 0.001f;
 
 float floor_scale(float value)
@@ -53,14 +52,7 @@ Sprite::Sprite(const Sprite& other)
         if (m_deformer)
             adopt_copy(*m_deformer);
     }
-    // Walking takes the list's walk count, which is not part of the source's value.
-    const_cast<SpriteList<Sprite>&>(other.m_children).walk([this](const SharedPtr<Sprite>& child) {
-        SharedPtr<Sprite> copy(rtti::clone(child.get()));
-        if (!copy)
-            return;
-        adopt_copy(*copy);
-        m_children.push_back(copy);
-    });
+    copy_members(other.m_children, m_children);
 }
 
 Sprite::~Sprite()
@@ -531,11 +523,7 @@ void Sprite::set_scale(Vector2<float> scale)
 
 void Sprite::normalize_angle(float& angle)
 {
-    angle = std::fmod(angle, two_pi);
-    if (angle < -pi)
-        angle += two_pi;
-    else if (angle > pi)
-        angle -= two_pi;
+    angle = wrapped_angle(angle);
 }
 
 void Sprite::rotate_by(float angle)
@@ -605,23 +593,15 @@ void Sprite::set_inherit(std::uint32_t mask, std::uint32_t value)
 
 bool Sprite::is_shown(bool walk_up) const
 {
-    if (m_hidden != 0)
-        return false;
-    if (!walk_up)
-        return true;
-    for (const Sprite* above = parent_sprite(); above; above = above->parent_sprite())
-        if (above->m_hidden != 0)
-            return false;
-    return true;
+    return holds_up_chain(
+        this, walk_up, [](const Sprite& sprite) { return sprite.parent_sprite(); },
+        [](const Sprite& sprite) { return sprite.m_hidden == 0; });
 }
 
 void Sprite::refresh_visibility()
 {
-    const bool visible = is_shown(true);
-    if (visible == m_visible)
-        return;
-    m_visible = visible;
-    on_visible_changed(visible);
+    if (store_flag(m_visible, is_shown(true)))
+        on_visible_changed(m_visible);
 }
 
 void Sprite::set_hidden(bool hidden)

@@ -76,14 +76,7 @@ SpriteBase::SpriteBase(const SpriteBase& other)
     if (m_timer)
         m_timer->reset();
     rewind(false);
-    // Walking takes the list's walk count, which is not part of the source's value.
-    const_cast<SpriteList<SpriteBase>&>(other.m_controllers).walk([this](const SharedPtr<SpriteBase>& controller) {
-        SharedPtr<SpriteBase> copy(rtti::clone(controller.get()));
-        if (!copy)
-            return;
-        adopt_copy(*copy);
-        m_controllers.push_back(copy);
-    });
+    copy_members(other.m_controllers, m_controllers);
 }
 
 SpriteBase::~SpriteBase()
@@ -258,19 +251,15 @@ void SpriteBase::set_flags(std::uint32_t mask, std::uint32_t value)
 
 bool SpriteBase::is_active_chain(bool walk_up) const
 {
-    for (const SpriteBase* object = this; object; object = walk_up ? object->m_parent : nullptr)
-        if (!object->own_bits_match())
-            return false;
-    return true;
+    return holds_up_chain(
+        this, walk_up, [](const SpriteBase& object) { return object.m_parent; },
+        [](const SpriteBase& object) { return object.own_bits_match(); });
 }
 
 void SpriteBase::refresh_active()
 {
-    const bool active = is_active_chain(true);
-    if (active == m_active)
-        return;
-    m_active = active;
-    on_active_changed(active);
+    if (store_flag(m_active, is_active_chain(true)))
+        on_active_changed(m_active);
 }
 
 void SpriteBase::stop()

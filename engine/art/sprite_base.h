@@ -8,6 +8,7 @@
 #include "engine/art/sprite_timer.h"
 #include "engine/art/time_stamp.h"
 #include "engine/base/binary_io.h"
+#include "engine/base/clone.h"
 #include "engine/base/property_owner.h"
 #include "engine/base/shared_object.h"
 #include "engine/base/str_cache.h"
@@ -165,6 +166,24 @@ protected:
     /// The flags a `for_each` walk hands to the members below: the bits above 2 kept, bit 0
     /// for bit 1, bits 1 and 2 for bit 2.
     static std::uint32_t member_flags(std::uint32_t flags);
+    /// Whether `holds` is true of `first` and, with `walk_up`, of every object above it, each
+    /// found by `up` from the one below (null ends the chain).
+    template <class T, class Up, class Holds>
+    static bool holds_up_chain(const T* first, bool walk_up, Up up, Holds holds)
+    {
+        for (const T* object = first; object; object = walk_up ? up(*object) : nullptr)
+            if (!holds(*object))
+                return false;
+        return true;
+    }
+    /// Stores `now` in the cached flag; true when that changed it.
+    static bool store_flag(bool& flag, bool now)
+    {
+        if (flag == now)
+            return false;
+        flag = now;
+        return true;
+    }
     /// Whether the own masked state bits match.
     bool own_bits_match() const { return (m_state & m_state_mask) == m_state_value; }
     /// Whether the timer has begun and run past its cycle (how a transient member ends).
@@ -175,6 +194,19 @@ protected:
     static void refresh_member_activity(SpriteBase& member);
     /// Links a member copied along with this object to this object.
     void adopt_copy(SpriteBase& member) { member.m_parent = this; }
+    /// Appends to `to` a copy of each member of `from` that can be copied, linked to this object.
+    template <class T>
+    void copy_members(const SpriteList<T>& from, SpriteList<T>& to)
+    {
+        // Walking takes the list's walk count, which is not part of the source's value.
+        const_cast<SpriteList<T>&>(from).walk([this, &to](const SharedPtr<T>& member) {
+            SharedPtr<T> copy(rtti::clone(member.get()));
+            if (!copy)
+                return;
+            adopt_copy(*copy);
+            to.push_back(copy);
+        });
+    }
 
 private:
     SpriteBase* m_parent = nullptr;

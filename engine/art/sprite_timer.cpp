@@ -17,7 +17,6 @@ namespace kq {
 namespace {
 
 constexpr std::uint8_t timer_version = 3;
-constexpr float pi = 3.1415927f;
 
 // Times are stored in 32 bits; sums and differences are formed in 64 and brought back.
 std::int32_t clamp_time(std::int64_t time)

@@ -81,8 +81,6 @@ public:
     ArtAlign valign() const { return m_valign; }
     ArtAlign halign() const { return m_halign; }
     float brilliance() const { return m_brilliance; }
-    /// The number of lines of the last layout.
-    std::int32_t line_count() const { return m_line_count; }
 
     /// The next word of the text from `from`: spaces before a word are skipped, a break mark
     /// ends the word it follows, a newline ends a word or is returned on its own.

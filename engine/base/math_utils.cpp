@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <numbers>
 
 namespace kq {
 
@@ -60,12 +59,11 @@ float random_float(float max)
 
 float wrapped_angle(float angle)
 {
-    constexpr float pi = std::numbers::pi_v<float>;
-    angle = std::fmod(angle, 2.0f * pi);
+    angle = std::fmod(angle, two_pi);
     if (angle < -pi)
-        angle += 2.0f * pi;
+        angle += two_pi;
     else if (angle > pi)
-        angle -= 2.0f * pi;
+        angle -= two_pi;
     return angle;
 }
 

@@ -1,6 +1,13 @@
 #pragma once
 
+#include <numbers>
+
 namespace kq {
+
+/// Half a turn, in radians.
+inline constexpr float pi = std::numbers::pi_v<float>;
+/// A whole turn, in radians.
+inline constexpr float two_pi = 2.0f * pi;
 
 /// x rounded to the nearest int, halves away from zero; beyond the int range the nearest end,
 /// NaN 0.

@@ -76,8 +76,6 @@ public:
     int color_depth() const { return m_color_depth; }
     /// The "max_display_frequency" setting.
     int max_display_frequency() const { return m_max_display_frequency; }
-    /// Logical points to window pixels.
-    const Transform& to_window_transform() const { return m_to_window; }
     /// Window pixels to logical points.
     const Transform& to_logical_transform() const { return m_to_logical; }
 

@@ -53,7 +53,7 @@ void Button::on_attach()
 {
     Control::on_attach();
     if (!m_keys.empty() && host())
-        host()->push_focus(this, 0);
+        host()->push_focus(this, KeyHold::owner);
 }
 
 void Button::on_detach()

@@ -34,7 +34,6 @@ public:
     const std::set<Key>& keys() const { return m_keys; }
     void set_keys(std::set<Key> keys) { m_keys = std::move(keys); }
     const std::string& help() const { return m_help; }
-    void set_help(std::string help) { m_help = std::move(help); }
 
 private:
     std::set<Key> m_keys;

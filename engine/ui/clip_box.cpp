@@ -69,7 +69,7 @@ bool ClipBox::on_key(Key key, KeyState state)
     if (key != key_mouse_middle)
         return Control::on_key(key, state);
     if (state == state_down) {
-        capture_mouse(1);
+        capture_mouse(MouseHold::capture);
         m_dragging = true;
         m_drag_point = mouse_position();
     } else if (state == state_up && m_dragging) {

@@ -457,7 +457,7 @@ void Control::drop_focus()
         m_ui->set_focus(nullptr);
 }
 
-void Control::capture_mouse(int kind)
+void Control::capture_mouse(MouseHold kind)
 {
     if (m_ui && is_attached())
         m_ui->set_capture(this, kind);
@@ -469,7 +469,7 @@ void Control::release_mouse()
         m_ui->release_capture(this);
 }
 
-void Control::grab_keys(int kind)
+void Control::grab_keys(KeyHold kind)
 {
     if (m_ui && is_attached())
         m_ui->push_focus(this, kind);

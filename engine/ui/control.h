@@ -196,9 +196,9 @@ public:
     bool has_capture() const;
     void take_focus();
     void drop_focus();
-    void capture_mouse(int kind);
+    void capture_mouse(MouseHold kind);
     void release_mouse();
-    void grab_keys(int kind);
+    void grab_keys(KeyHold kind);
     void release_keys();
     void renew_key_grab();
     /// The mouse in local coordinates; (0, 0) when unattached.
@@ -275,7 +275,6 @@ private:
     void settle();
     void mark_unsorted();
     std::uint32_t bits_for_children(std::uint32_t state) const;
-    void read_sprite_keys();
     static SharedPtr<Sprite> read_sprite(const SkinPath& path);
 
     Control* m_parent = nullptr;

@@ -8,6 +8,25 @@ namespace kq {
 
 class Control;
 
+/// The kind of an entry of the UI's mouse-capture stack.
+enum class MouseHold
+{
+    /// An exclusive area: while it is the top, hover stays inside the control's subtree.
+    area = 0,
+    /// A capture: while it is the top, the control is hovered wherever the mouse is; the first
+    /// one also captures the window's mouse.
+    capture = 1,
+};
+
+/// The kind of an entry of the UI's keyboard stack.
+enum class KeyHold
+{
+    /// An input owner: offered the keys in its turn.
+    owner = 0,
+    /// A keyboard grab: the first one also takes the window's keyboard.
+    grab = 1,
+};
+
 /// What a control asks of the UI service that hosts its tree: hover, focus, the capture and
 /// keyboard stacks, the cursor, the mouse position and timers. Attaching hands every control
 /// of the tree the host of the root; only the root keeps it while unattached.
@@ -42,12 +61,12 @@ public:
     /// Shows the cursor of the hovered control again.
     virtual void update_cursor() = 0;
 
-    /// Pushes the control on the mouse-capture stack (kind 0 exclusive area, 1 capture).
-    virtual void set_capture(Control* control, int kind) = 0;
+    /// Pushes the control on the mouse-capture stack.
+    virtual void set_capture(Control* control, MouseHold kind) = 0;
     /// Removes the control's topmost capture entry.
     virtual void release_capture(Control* control) = 0;
-    /// Pushes the control on the keyboard stack (kind 0 input owner, 1 keyboard grab).
-    virtual void push_focus(Control* control, int kind) = 0;
+    /// Pushes the control on the keyboard stack.
+    virtual void push_focus(Control* control, KeyHold kind) = 0;
     /// Removes the control's topmost keyboard-stack entry.
     virtual void release_focus(Control* control) = 0;
     /// Asks the window for the keyboard grab again when the control holds a grab entry.

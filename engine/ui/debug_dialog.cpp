@@ -4,14 +4,15 @@
 #include <cstdlib>
 
 #include "engine/base/mainframe.h"
+#include "engine/base/screen_size.h"
 #include "engine/platform/artist.h"
 
 namespace kq {
 
 namespace {
 
-/// One screen of 1024 x 768 pixels.
-constexpr double screen_area = 786432.0;
+/// The pixels of one screen.
+constexpr double screen_area = double(screen_width) * double(screen_height);
 
 }
 

@@ -68,8 +68,8 @@ void Dialog::enter_exclusive()
     ControlHost* const ui = host();
     if (!ui)
         return;
-    ui->set_capture(this, 0);
-    ui->push_focus(this, 0);
+    ui->set_capture(this, MouseHold::area);
+    ui->push_focus(this, KeyHold::owner);
     ui->set_focus(this);
 }
 

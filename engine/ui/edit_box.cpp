@@ -235,7 +235,7 @@ void EditBox::start_editing()
         return;
     m_editing = true;
     m_caret = unsigned(m_text.size());
-    grab_keys(1);
+    grab_keys(KeyHold::grab);
     refresh_caption();
 }
 

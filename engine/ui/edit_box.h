@@ -58,7 +58,6 @@ public:
     bool is_editing() const { return m_editing; }
     int max_chars() const { return m_max_chars; }
     bool is_multiline() const { return m_multiline; }
-    bool has_permanent_focus() const { return m_permanent_focus; }
     TextSprite& caption() { return m_caption; }
 
     /// Enter ended the editing of a single-line box.

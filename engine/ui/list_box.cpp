@@ -43,7 +43,7 @@ bool ListBox::on_key(Key key, KeyState state)
 
 void ListBox::on_set_focus()
 {
-    grab_keys(0);
+    grab_keys(KeyHold::owner);
 }
 
 void ListBox::on_kill_focus()

@@ -37,7 +37,7 @@ void SliderPin::on_mouse_move(Vector2<int>)
 bool SliderPin::on_key(Key key, KeyState state)
 {
     if (key == key_mouse_left && state == state_down) {
-        capture_mouse(1);
+        capture_mouse(MouseHold::capture);
     } else if (key == key_mouse_left && state == state_up && has_capture()) {
         release_mouse();
         m_slider->on_value().emit(true);

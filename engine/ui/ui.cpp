@@ -57,7 +57,7 @@ void UI::place_root()
 void UI::initialize()
 {
     place_root();
-    push_focus(m_root.get(), 0);
+    push_focus(m_root.get(), KeyHold::owner);
     connect_window();
     m_timer_clock = m_frame_clock = time_ms();
     m_frame_time = 0;
@@ -132,17 +132,17 @@ void UI::control_attached(Control* control)
 
 void UI::control_detached(Control* control)
 {
-    const auto drop = [control](std::vector<StackEntry>& stack) {
-        std::erase_if(stack, [control](const StackEntry& entry) { return entry.control == control; });
+    const auto drop = [control](auto& stack) {
+        std::erase_if(stack, [control](const auto& entry) { return entry.control == control; });
     };
-    const bool captured = has_kind(m_capture, 1);
-    const bool grabbed = has_kind(m_key_stack, 1);
+    const bool captured = holds_mouse();
+    const bool grabbed = holds_keyboard();
     drop(m_key_stack);
     drop(m_capture);
     // A capture or grab that left with its control is given back to the system.
-    if (m_window && captured && !has_kind(m_capture, 1))
+    if (m_window && captured && !holds_mouse())
         m_window->release_mouse();
-    if (m_window && grabbed && !has_kind(m_key_stack, 1))
+    if (m_window && grabbed && !holds_keyboard())
         m_window->set_keyboard_focus(false);
     if (m_hovered == control)
         update_hover();
@@ -161,9 +161,16 @@ void UI::forget_press()
     m_last_press_key = key_none;
 }
 
-bool UI::has_kind(const std::vector<StackEntry>& stack, int kind) const
+bool UI::holds_mouse() const
 {
-    return std::any_of(stack.begin(), stack.end(), [kind](const StackEntry& entry) { return entry.kind == kind; });
+    return std::any_of(m_capture.begin(), m_capture.end(),
+                       [](const CaptureEntry& entry) { return entry.kind == MouseHold::capture; });
+}
+
+bool UI::holds_keyboard() const
+{
+    return std::any_of(m_key_stack.begin(), m_key_stack.end(),
+                       [](const KeyEntry& entry) { return entry.kind == KeyHold::grab; });
 }
 
 void UI::set_hovered(Control* control)
@@ -194,8 +201,8 @@ void UI::update_hover()
         set_hovered(m_root->hit_test(m_mouse_pos));
         return;
     }
-    const StackEntry top = m_capture.back();
-    if (top.kind == 1) {
+    const CaptureEntry top = m_capture.back();
+    if (top.kind == MouseHold::capture) {
         set_hovered(top.control);
         return;
     }
@@ -227,9 +234,9 @@ void UI::set_focus(Control* control)
         control->on_set_focus();
 }
 
-void UI::set_capture(Control* control, int kind)
+void UI::set_capture(Control* control, MouseHold kind)
 {
-    if (kind == 1 && !has_kind(m_capture, 1) && m_window)
+    if (kind == MouseHold::capture && !holds_mouse() && m_window)
         m_window->capture_mouse();
     m_capture.push_back({control, kind});
     update_hover();
@@ -238,21 +245,21 @@ void UI::set_capture(Control* control, int kind)
 void UI::release_capture(Control* control)
 {
     const auto found = std::find_if(m_capture.rbegin(), m_capture.rend(),
-                                    [control](const StackEntry& entry) { return entry.control == control; });
+                                    [control](const CaptureEntry& entry) { return entry.control == control; });
     if (found == m_capture.rend()) {
         log_error("Control have not mouse capture.", source_file_name(__FILE__), __LINE__);
         return;
     }
-    const bool captured = has_kind(m_capture, 1);
+    const bool captured = holds_mouse();
     m_capture.erase(std::next(found).base());
     update_hover();
-    if (captured && !has_kind(m_capture, 1) && m_window)
+    if (captured && !holds_mouse() && m_window)
         m_window->release_mouse();
 }
 
-void UI::push_focus(Control* control, int kind)
+void UI::push_focus(Control* control, KeyHold kind)
 {
-    if (kind == 1 && !has_kind(m_key_stack, 1) && m_window)
+    if (kind == KeyHold::grab && !holds_keyboard() && m_window)
         m_window->set_keyboard_focus(true);
     m_key_stack.push_back({control, kind});
 }
@@ -260,19 +267,19 @@ void UI::push_focus(Control* control, int kind)
 void UI::release_focus(Control* control)
 {
     const auto found = std::find_if(m_key_stack.rbegin(), m_key_stack.rend(),
-                                    [control](const StackEntry& entry) { return entry.control == control; });
+                                    [control](const KeyEntry& entry) { return entry.control == control; });
     if (found == m_key_stack.rend())
         return;
-    const int kind = found->kind;
+    const KeyHold kind = found->kind;
     m_key_stack.erase(std::next(found).base());
-    if (kind == 1 && !has_kind(m_key_stack, 1) && m_window)
+    if (kind == KeyHold::grab && !holds_keyboard() && m_window)
         m_window->set_keyboard_focus(false);
 }
 
 void UI::renew_key_grab(Control* control)
 {
-    const bool grabbing = std::any_of(m_key_stack.begin(), m_key_stack.end(), [control](const StackEntry& entry) {
-        return entry.control == control && entry.kind == 1;
+    const bool grabbing = std::any_of(m_key_stack.begin(), m_key_stack.end(), [control](const KeyEntry& entry) {
+        return entry.control == control && entry.kind == KeyHold::grab;
     });
     if (grabbing && m_window)
         m_window->set_keyboard_focus(true);
@@ -291,7 +298,7 @@ void UI::on_mouse_move(Vector2<int> position)
         m_hovered->screen_to_client(local);
         m_hovered->on_mouse_move(local);
     }
-    if (!m_capture.empty() && m_capture.back().kind == 1)
+    if (!m_capture.empty() && m_capture.back().kind == MouseHold::capture)
         return;
     Control* const before = m_hovered;
     update_hover();
@@ -360,11 +367,11 @@ void UI::on_char(char character)
 bool UI::route_to_key_stack(const std::function<bool(Control*)>& offer)
 {
     // A handler may change the stack: walk a copy and skip entries that left meanwhile.
-    const std::vector<StackEntry> entries = m_key_stack;
+    const std::vector<KeyEntry> entries = m_key_stack;
     for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
         Control* const control = entry->control;
         const bool still_listed = std::any_of(m_key_stack.begin(), m_key_stack.end(),
-                                              [control](const StackEntry& e) { return e.control == control; });
+                                              [control](const KeyEntry& e) { return e.control == control; });
         if (!still_listed || !control->is_visible(control->state()) || !control->is_enabled(control->state()))
             continue;
         if (offer(control))
@@ -381,13 +388,13 @@ void UI::on_wheel(int delta)
 
 void UI::on_window_enter()
 {
-    if (!has_kind(m_capture, 1))
+    if (!holds_mouse())
         update_hover();
 }
 
 void UI::on_window_leave()
 {
-    if (!has_kind(m_capture, 1) && m_hovered)
+    if (!holds_mouse() && m_hovered)
         set_hovered(nullptr);
 }
 

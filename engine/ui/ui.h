@@ -30,11 +30,14 @@ class UI : public Service, public ControlHost, public SingleInstance<UI>
 {
 public:
     /// An entry of the capture or keyboard stack.
+    template <class Kind>
     struct StackEntry
     {
         Control* control;
-        int kind;
+        Kind kind;
     };
+    using CaptureEntry = StackEntry<MouseHold>;
+    using KeyEntry = StackEntry<KeyHold>;
 
     /// Reads "hw_cursor" and "dblclick_time" under the node (both required) and builds the root
     /// from the node's "root_control".
@@ -57,9 +60,9 @@ public:
     void set_focus(Control* control) override;
     void update_hover() override;
     void update_cursor() override;
-    void set_capture(Control* control, int kind) override;
+    void set_capture(Control* control, MouseHold kind) override;
     void release_capture(Control* control) override;
-    void push_focus(Control* control, int kind) override;
+    void push_focus(Control* control, KeyHold kind) override;
     void release_focus(Control* control) override;
     void renew_key_grab(Control* control) override;
     /// Refused ("Invalid timer. Ignored.") without an owner, a callback or with a negative
@@ -107,8 +110,8 @@ public:
     /// The artist that draws the frames (not owned).
     Artist* artist() const { return m_artist; }
     int frame_time() const { return m_frame_time; }
-    const std::vector<StackEntry>& capture_stack() const { return m_capture; }
-    const std::vector<StackEntry>& key_stack() const { return m_key_stack; }
+    const std::vector<CaptureEntry>& capture_stack() const { return m_capture; }
+    const std::vector<KeyEntry>& key_stack() const { return m_key_stack; }
 
     /// The new hovered control (or null).
     Socket<void(Control*)>& on_hover_changed() { return m_on_hover_changed; }
@@ -126,7 +129,10 @@ private:
 
     void set_hovered(Control* control);
     void forget_press();
-    bool has_kind(const std::vector<StackEntry>& stack, int kind) const;
+    // True while a capture entry holds the window's mouse.
+    bool holds_mouse() const;
+    // True while a grab entry holds the window's keyboard.
+    bool holds_keyboard() const;
     void route_mouse_key(Key key, KeyState state);
     bool route_to_key_stack(const std::function<bool(Control*)>& offer);
     void set_cursor_sprite(const SharedPtr<Sprite>& sprite);
@@ -150,8 +156,8 @@ private:
     Control* m_focused = nullptr;
     std::int64_t m_last_press_time = 0;
     Key m_last_press_key = key_none;
-    std::vector<StackEntry> m_capture;
-    std::vector<StackEntry> m_key_stack;
+    std::vector<CaptureEntry> m_capture;
+    std::vector<KeyEntry> m_key_stack;
     std::int64_t m_timer_clock = 0;
     std::int64_t m_frame_clock = 0;
     int m_frame_time = 0;

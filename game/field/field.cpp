@@ -323,7 +323,7 @@ void Field::produce_item(const SkinPath& path)
     if (!item)
         return;
     const Vector2<float> point = production_point(item->size());
-    const float angle = random_float(2.0f * 3.14159265f);
+    const float angle = random_float(two_pi);
     item->set_height(5.0f + random_float(2.0f));
     // The piece drops in bouncing; the falling flag would sink it as into a hole.
     item->jump(-2.0f - random_float(5.0f));
@@ -360,7 +360,7 @@ bool Field::is_occupied(const Vector2<float>& point, float radius) const
         if (Vector2<float>::distance(item->position(), point) < radius || item->contains(point))
             return true;
         for (int i = 0; i < rim_points; ++i) {
-            const float angle = float(i) * 2.0f * 3.14159265f / float(rim_points);
+            const float angle = float(i) * two_pi / float(rim_points);
             const Vector2<float> rim = Vector2<float>::from_polar(angle, radius);
             if (item->contains({point.x + rim.x, point.y + rim.y}))
                 return true;

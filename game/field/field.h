@@ -43,11 +43,12 @@ enum class Powerup : std::int32_t
     bolt = 4,
 };
 
-/// The block of the player's profile the field plays with: two values it carries along and
-/// the powerup counts. The field changes its own copy; the game reads the counts back.
+/// The block of the player's profile the field plays with: the lives and the score it carries
+/// along and the powerup counts. The field changes its own copy; the game reads the counts back.
 struct FieldSettings
 {
-    std::array<int, 2> values{};
+    int m_lives = 0;
+    int m_score = 0;
     /// Counts of coin, clock, hand, fireball and bolt, in that order.
     std::array<int, 5> m_powerups{};
 };

@@ -16,7 +16,6 @@ namespace {
 constexpr float max_drag = 100.0f;
 constexpr float min_drag = 20.0f;
 constexpr float shot_scale = 50.0f;
-constexpr float two_pi = 6.28318531f;
 const Color white{1.0f, 1.0f, 1.0f, 1.0f};
 
 // Gives the piece the impulse at the point; a piece remembers it was struck.

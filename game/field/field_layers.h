@@ -4,6 +4,7 @@
 
 #include "engine/art/sprite.h"
 #include "engine/base/rect.h"
+#include "engine/base/screen_size.h"
 #include "engine/base/vector2.h"
 
 namespace kq {
@@ -32,7 +33,7 @@ public:
 
 private:
     std::array<Sprite, 4> m_layers;
-    Rect m_text_bounds{0.0f, 0.0f, 1024.0f, 768.0f};
+    Rect m_text_bounds{0.0f, 0.0f, screen_width, screen_height};
 };
 
 }

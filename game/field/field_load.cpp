@@ -18,7 +18,6 @@ namespace kq {
 namespace {
 
 constexpr float radians_per_degree = 0.017453292f;
-constexpr float two_pi = 6.28318531f;
 
 void log_node_error(const std::string& message, const SkinPath& path)
 {

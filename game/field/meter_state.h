@@ -50,8 +50,6 @@ public:
     void set_value(int value) { m_value = value; }
     int maximum() const { return m_maximum; }
     void set_maximum(int maximum) { m_maximum = maximum; }
-    /// The value that ends the danger.
-    int danger_exit() const { return m_danger_exit; }
     DangerMode danger() const { return m_danger; }
     int spill() const { return m_spill; }
     int progress() const { return m_progress; }

@@ -6,23 +6,16 @@
 
 #include "game/field/field.h"
 #include "game/field/physics/physics_body.h"
-#include "item_fixture.h"
+#include "tests/field/probe_field.h"
 
 namespace kq {
 namespace {
 
-using test::probe;
 using test::ProbeItem;
 
-class FieldQueries : public testing::Test
+class FieldQueries : public test::ProbeField
 {
 protected:
-    ProbeItem* add(const std::string& keys, Vector2<float> position)
-    {
-        ProbeItem* item = probe(keys);
-        m_field.add_item(item, {position, 0});
-        return item;
-    }
     // A piece of the group at the position, entered in the pieces by group.
     ProbeItem* piece(int gen, bool launchable, Vector2<float> position)
     {
@@ -31,9 +24,6 @@ protected:
         m_field.items().add_piece(*item);
         return item;
     }
-
-    test::FakeGame m_game;
-    Field m_field{FieldSettings{}, m_game};
 };
 
 TEST_F(FieldQueries, ChainStateAsksForAGroupWithAFreeLaunchablePiece)

@@ -6,27 +6,13 @@
 
 #include "game/field/field.h"
 #include "game/field/physics/physics_body.h"
-#include "item_fixture.h"
+#include "tests/field/probe_field.h"
 
 namespace kq {
 namespace {
 
-using test::probe;
 using test::ProbeItem;
-
-class FieldUpdate : public testing::Test
-{
-protected:
-    ProbeItem* add(const std::string& keys, Vector2<float> position)
-    {
-        ProbeItem* item = probe(keys);
-        m_field.add_item(item, {position, 0});
-        return item;
-    }
-
-    test::FakeGame m_game;
-    Field m_field{FieldSettings{}, m_game};
-};
+using FieldUpdate = test::ProbeField;
 
 TEST_F(FieldUpdate, ClockRunsAtTheTimeFactorAndStandsWhenStopped)
 {

@@ -48,7 +48,7 @@ TEST(SkinDescription, PlayGoesOnWithoutTheDescriptionsItReaches)
     )");
     test::FakeGame game;
     game.dragonfly = true;
-    Field field(FieldSettings{{}, {0, 0, 0, 1, 1}}, game);
+    Field field(FieldSettings{.m_powerups = {0, 0, 0, 1, 1}}, game);
     EXPECT_TRUE(field.items().items().empty()) << "no dragonfly described";
 
     auto* item = new ProbeItem;

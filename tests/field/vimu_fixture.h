@@ -69,7 +69,7 @@ struct PieceField
 {
     explicit PieceField(std::array<int, 5> powerups = {}, const std::string& missions = "",
                         const std::string& mission = "plain", const std::string& extra = "")
-        : skin(piece_skin(missions, extra)), field(FieldSettings{{}, powerups}, game)
+        : skin(piece_skin(missions, extra)), field(FieldSettings{.m_powerups = powerups}, game)
     {
         field.read_skin(SkinPath("missions") + mission.c_str());
     }

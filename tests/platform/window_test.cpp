@@ -7,40 +7,13 @@
 
 #include "engine/base/exception.h"
 #include "engine/res/skin_path.h"
+#include "tests/platform/test_window.h"
 #include "tests/res/test_skin_environment.h"
 
 namespace kq {
 namespace {
 
-/// A window that only records what the mode steps were asked, with a client size set by
-/// the test.
-class TestWindow : public Window
-{
-public:
-    using Window::Window;
-
-    void set_client_size(Vector2<int> size)
-    {
-        m_size = size;
-        fit();
-    }
-
-    void set_cursor(const Cursor*) override {}
-    Vector2<int> mouse_position() override { return {}; }
-    void set_mouse_position(Vector2<int>) override {}
-    void capture_mouse() override {}
-    void release_mouse() override {}
-    void set_keyboard_focus(bool) override {}
-    void show(bool) override {}
-    bool is_visible() override { return true; }
-    bool is_active() override { return true; }
-    void check_display_mode() override { calls.push_back(std::string("check ") + (m_fullscreen ? "full" : "windowed")); }
-    void apply_mode() override { calls.push_back("apply"); }
-    void store_window_position() override { calls.push_back(std::string("store ") + (m_fullscreen ? "full" : "windowed")); }
-    void on_mode_applied() override { calls.push_back("applied"); }
-
-    std::vector<std::string> calls;
-};
+using test::TestWindow;
 
 std::string window_node(const char* size, const char* fixed, const char* fullscreen = "false")
 {

@@ -534,7 +534,7 @@ TEST(Control, FocusHoverAndStacksGoThroughTheHost)
     HostedRoot ui;
     Control control;
     control.take_focus();
-    control.capture_mouse(1);
+    control.capture_mouse(MouseHold::capture);
     EXPECT_FALSE(control.is_focused());
     EXPECT_TRUE(ui.host.calls.empty()) << "unattached controls ask nothing of the host";
     EXPECT_EQ(control.mouse_position(), (Vector2<int>{0, 0}));
@@ -547,9 +547,9 @@ TEST(Control, FocusHoverAndStacksGoThroughTheHost)
     EXPECT_TRUE(control.is_focused());
     control.drop_focus();
     EXPECT_EQ(ui.host.focused(), nullptr);
-    control.capture_mouse(1);
+    control.capture_mouse(MouseHold::capture);
     control.release_mouse();
-    control.grab_keys(1);
+    control.grab_keys(KeyHold::grab);
     control.renew_key_grab();
     control.release_keys();
     EXPECT_THAT(ui.host.calls,

@@ -98,10 +98,10 @@ TEST_F(DialogTest, AnExclusiveDialogHoldsTheInputAndGivesItBack)
     place(widget, {600, 500}, {100, 100});
     Control::attach_to_parent(&screen, &root());
     Control::attach_to_parent(&widget, &screen);
-    screen.grab_keys(0);
+    screen.grab_keys(KeyHold::owner);
     ui().on_mouse_move({650, 550});
     ASSERT_EQ(ui().hovered(), &widget);
-    const std::vector<UI::StackEntry> keys_before = ui().key_stack();
+    const std::vector<UI::KeyEntry> keys_before = ui().key_stack();
 
     Dialog dialog;
     dialog.set_exclusive(true);

@@ -107,7 +107,7 @@ protected:
     void key(Key key) { ui().on_key(key, state_down); }
     bool on_key_stack(const Control& control)
     {
-        for (const UI::StackEntry& entry : ui().key_stack())
+        for (const UI::KeyEntry& entry : ui().key_stack())
             if (entry.control == &control)
                 return true;
         return false;

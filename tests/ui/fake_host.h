@@ -52,9 +52,9 @@ public:
     }
     void update_hover() override { ++hover_updates; }
     void update_cursor() override { ++cursor_updates; }
-    void set_capture(Control*, int kind) override { calls.push_back("capture " + std::to_string(kind)); }
+    void set_capture(Control*, MouseHold kind) override { calls.push_back("capture " + std::to_string(int(kind))); }
     void release_capture(Control*) override { calls.push_back("release capture"); }
-    void push_focus(Control*, int kind) override { calls.push_back("push focus " + std::to_string(kind)); }
+    void push_focus(Control*, KeyHold kind) override { calls.push_back("push focus " + std::to_string(int(kind))); }
     void release_focus(Control*) override { calls.push_back("release focus"); }
     void renew_key_grab(Control*) override { calls.push_back("renew grab"); }
 

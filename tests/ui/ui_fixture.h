@@ -13,6 +13,7 @@
 #include "engine/ui/ui.h"
 #include "tests/base/manual_clock.h"
 #include "tests/platform/recording_artist.h"
+#include "tests/platform/test_window.h"
 #include "tests/res/test_skin_environment.h"
 
 namespace kq::test {
@@ -25,26 +26,6 @@ inline std::string controls_document()
     text << file.rdbuf();
     return text.str() + "\n";
 }
-
-/// A window with no host behind it that records what the UI asks of it.
-class FakeWindow : public Window
-{
-public:
-    using Window::Window;
-
-    void set_cursor(const Cursor*) override { ++cursor_sets; }
-    Vector2<int> mouse_position() override { return {}; }
-    void set_mouse_position(Vector2<int>) override {}
-    void capture_mouse() override { calls.push_back("capture"); }
-    void release_mouse() override { calls.push_back("release"); }
-    void set_keyboard_focus(bool focus) override { calls.push_back(focus ? "grab" : "ungrab"); }
-    void show(bool) override {}
-    bool is_visible() override { return true; }
-    bool is_active() override { return true; }
-
-    std::vector<std::string> calls;  ///< capture, release, grab, ungrab
-    int cursor_sets = 0;
-};
 
 /// A control that journals its input under its name.
 class Probe : public Control
@@ -100,7 +81,7 @@ protected:
           )" + skin)
     {
         Mainframe::create();
-        m_window = SharedPtr<FakeWindow>(new FakeWindow(SkinPath("win")));
+        m_window = SharedPtr<TestWindow>(new TestWindow(SkinPath("win")));
         m_ui = SharedPtr<UI>(new UI(SkinPath("ui"), SharedPtr<Window>(m_window), &m_artist));
         Mainframe::register_service(SharedPtr<Service>(m_ui));
     }
@@ -130,7 +111,7 @@ protected:
     ManualClock m_clock;
     TestSkinEnvironment m_skin;
     RecordingArtist m_artist;
-    SharedPtr<FakeWindow> m_window;
+    SharedPtr<TestWindow> m_window;
     SharedPtr<UI> m_ui;
 };
 

@@ -123,7 +123,7 @@ TEST_F(UiTest, CaptureHoldsTheHoverAndAnExclusiveAreaKeepsItInside)
     Control::attach_to_parent(&outside, &root());
 
     ui().on_mouse_move({115, 115});
-    inner.capture_mouse(1);
+    inner.capture_mouse(MouseHold::capture);
     EXPECT_THAT(m_window->calls, ElementsAre("capture"));
     ui().on_mouse_move({510, 510});
     EXPECT_EQ(ui().hovered(), &inner);
@@ -133,7 +133,7 @@ TEST_F(UiTest, CaptureHoldsTheHoverAndAnExclusiveAreaKeepsItInside)
     EXPECT_EQ(ui().hovered(), &outside);
     EXPECT_EQ(m_window->calls.back(), "release");
 
-    dialog.capture_mouse(0);
+    dialog.capture_mouse(MouseHold::area);
     EXPECT_EQ(ui().hovered(), &dialog) << "outside the exclusive area the area itself is hovered";
     m_journal.clear();
     press();
@@ -155,9 +155,9 @@ TEST_F(UiTest, KeysFallThroughTheKeyboardStackToTheRoot)
     for (Probe* probe : {&lower, &upper, &hidden})
         Control::attach_to_parent(probe, &root());
     hidden.set_hidden(true);
-    lower.grab_keys(0);
-    hidden.grab_keys(0);
-    upper.grab_keys(1);
+    lower.grab_keys(KeyHold::owner);
+    hidden.grab_keys(KeyHold::owner);
+    upper.grab_keys(KeyHold::grab);
     EXPECT_THAT(m_window->calls, ElementsAre("grab"));
     m_journal.clear();
     ui().on_key(key_escape, state_down);
@@ -237,8 +237,8 @@ TEST_F(UiTest, AControlDetachedInsideItsOwnHandlerLeavesTheUiSound)
     place(control, {0, 0}, {100, 100});
     Control::attach_to_parent(&control, &root());
     ui().on_mouse_move({10, 10});
-    control.capture_mouse(1);
-    control.grab_keys(1);
+    control.capture_mouse(MouseHold::capture);
+    control.grab_keys(KeyHold::grab);
     press();
     EXPECT_EQ(ui().hovered(), &root());
     EXPECT_EQ(ui().focused(), nullptr);

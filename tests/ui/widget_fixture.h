@@ -15,26 +15,10 @@
 #include "engine/ui/ui.h"
 #include "tests/base/manual_clock.h"
 #include "tests/platform/recording_artist.h"
+#include "tests/platform/test_window.h"
 #include "tests/res/test_skin_environment.h"
 
 namespace kq::test {
-
-/// A window that only answers.
-class SilentWindow : public Window
-{
-public:
-    using Window::Window;
-
-    void set_cursor(const Cursor*) override {}
-    Vector2<int> mouse_position() override { return {}; }
-    void set_mouse_position(Vector2<int>) override {}
-    void capture_mouse() override {}
-    void release_mouse() override {}
-    void set_keyboard_focus(bool) override {}
-    void show(bool) override {}
-    bool is_visible() override { return true; }
-    bool is_active() override { return true; }
-};
 
 /// The game's control defaults, a 1024 x 768 window and a UI node, followed by the test's own
 /// nodes; the view flags and `IF_CONTROL` are defined.
@@ -67,7 +51,7 @@ protected:
     explicit WidgetTest(const std::string& nodes = "") : m_skin(nodes)
     {
         Mainframe::create();
-        m_window = SharedPtr<SilentWindow>(new SilentWindow(SkinPath("test_window")));
+        m_window = SharedPtr<TestWindow>(new TestWindow(SkinPath("test_window")));
         m_ui = SharedPtr<UI>(new UI(SkinPath("test_ui"), SharedPtr<Window>(m_window), &m_artist));
         Mainframe::register_service(SharedPtr<Service>(m_ui));
     }
@@ -101,7 +85,7 @@ protected:
     ManualClock m_clock;
     WidgetSkin m_skin;
     RecordingArtist m_artist;
-    SharedPtr<SilentWindow> m_window;
+    SharedPtr<TestWindow> m_window;
     SharedPtr<UI> m_ui;
 };
 

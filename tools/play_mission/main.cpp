@@ -25,7 +25,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <map>
 #include <random>
@@ -49,6 +48,7 @@
 #include "game/shell/progress/catalogue.h"
 #include "game/shell/progress/profile.h"
 #include "tools/mission_tools/mission_screen.h"
+#include "tools/mission_tools/tool_arguments.h"
 
 namespace {
 
@@ -93,60 +93,37 @@ struct Result
     int low_meter = 0;
 };
 
-[[noreturn]] void usage(const std::string& problem)
-{
-    std::cerr << "play_mission: " << problem << "\n"
-              << "usage: play_mission [--root FILE] [--seeds N] [--difficulty D] [--shots N] [--think-ms N] "
-                 "[--aim-error R] [MISSION...]\n";
-    std::exit(2);
-}
-
-int whole_number(const std::string& text)
-{
-    char* end = nullptr;
-    const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || value < 0 || value > 100000)
-        usage("not a whole number: " + text);
-    return int(value);
-}
-
-float angle(const std::string& text)
-{
-    char* end = nullptr;
-    const float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !(value >= 0.0f && value <= 3.1416f))
-        usage("not an angle from 0 to pi: " + text);
-    return value;
-}
-
 Options parse(int argc, char** argv)
 {
+    const kq::tools::ToolArguments arguments(
+        "play_mission", "[--root FILE] [--seeds N] [--difficulty D] [--shots N] [--think-ms N] [--aim-error R] [MISSION...]");
+    const auto angle = [&](const std::string& text) {
+        char* end = nullptr;
+        const float value = std::strtof(text.c_str(), &end);
+        if (text.empty() || *end != '\0' || !(value >= 0.0f && value <= 3.1416f))
+            arguments.fail("not an angle from 0 to pi: " + text);
+        return value;
+    };
     Options options;
-    options.root = (std::filesystem::path(argv[0]).parent_path() / "default.root").string();
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--", 0) != 0) {
-            options.missions.push_back(arg);
-            continue;
-        }
-        if (i + 1 >= argc)
-            usage(arg + " needs a value");
-        const std::string value = argv[++i];
-        if (arg == "--root")
+    options.root = kq::tools::ToolArguments::default_root(argv[0]);
+    const auto option = [&](const std::string& name, const std::string& value) {
+        if (name == "--root")
             options.root = value;
-        else if (arg == "--seeds")
-            options.seeds = std::max(1, whole_number(value));
-        else if (arg == "--difficulty")
-            options.difficulty = std::min(2, whole_number(value));
-        else if (arg == "--shots")
-            options.shots = whole_number(value);
-        else if (arg == "--think-ms")
-            options.think_ms = whole_number(value);
-        else if (arg == "--aim-error")
+        else if (name == "--seeds")
+            options.seeds = std::max(1, arguments.whole_number(value));
+        else if (name == "--difficulty")
+            options.difficulty = std::min(2, arguments.whole_number(value));
+        else if (name == "--shots")
+            options.shots = arguments.whole_number(value);
+        else if (name == "--think-ms")
+            options.think_ms = arguments.whole_number(value);
+        else if (name == "--aim-error")
             options.aim_error = angle(value);
         else
-            usage("unknown option " + arg);
-    }
+            return false;
+        return true;
+    };
+    arguments.read(argc, argv, option, [&](const std::string& word) { options.missions.push_back(word); });
     return options;
 }
 

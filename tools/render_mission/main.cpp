@@ -18,9 +18,7 @@
 #include <png.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -40,6 +38,7 @@
 #include "game/shell/play/profile_field_game.h"
 #include "game/shell/progress/profile.h"
 #include "tools/mission_tools/mission_screen.h"
+#include "tools/mission_tools/tool_arguments.h"
 
 namespace {
 
@@ -54,68 +53,31 @@ struct Options
     std::optional<std::vector<float>> shot;
 };
 
-[[noreturn]] void usage(const std::string& problem)
-{
-    std::cerr << "render_mission: " << problem << "\n"
-              << "usage: render_mission [--root FILE] [--seed N] [--settle MS] [--shot X,Y,AX,AY] [--after MS] "
-                 "MISSION OUT\n";
-    std::exit(2);
-}
-
-std::vector<float> numbers(const std::string& text, std::size_t count)
-{
-    std::vector<float> out;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t comma = text.find(',', start);
-        const std::string part = text.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-        char* end = nullptr;
-        out.push_back(std::strtof(part.c_str(), &end));
-        if (part.empty() || *end != '\0')
-            usage("not a number list: " + text);
-        if (comma == std::string::npos)
-            break;
-        start = comma + 1;
-    }
-    if (out.size() != count)
-        usage("expected " + std::to_string(count) + " numbers: " + text);
-    return out;
-}
-
-int whole_number(const std::string& text)
-{
-    return int(numbers(text, 1)[0]);
-}
-
 Options parse(int argc, char** argv)
 {
+    const kq::tools::ToolArguments arguments(
+        "render_mission", "[--root FILE] [--seed N] [--settle MS] [--shot X,Y,AX,AY] [--after MS] MISSION OUT");
     Options options;
-    options.root = (std::filesystem::path(argv[0]).parent_path() / "default.root").string();
+    options.root = kq::tools::ToolArguments::default_root(argv[0]);
     std::vector<std::string> positional;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.rfind("--", 0) == 0) {
-            if (i + 1 >= argc)
-                usage(arg + " needs a value");
-            const std::string value = argv[++i];
-            if (arg == "--root")
-                options.root = value;
-            else if (arg == "--seed")
-                options.seed = unsigned(whole_number(value));
-            else if (arg == "--settle")
-                options.settle = whole_number(value);
-            else if (arg == "--after")
-                options.after = whole_number(value);
-            else if (arg == "--shot")
-                options.shot = numbers(value, 4);
-            else
-                usage("unknown option " + arg);
-        } else {
-            positional.push_back(arg);
-        }
-    }
+    const auto option = [&](const std::string& name, const std::string& value) {
+        if (name == "--root")
+            options.root = value;
+        else if (name == "--seed")
+            options.seed = unsigned(arguments.whole_number(value));
+        else if (name == "--settle")
+            options.settle = arguments.whole_number(value);
+        else if (name == "--after")
+            options.after = arguments.whole_number(value);
+        else if (name == "--shot")
+            options.shot = arguments.numbers(value, 4);
+        else
+            return false;
+        return true;
+    };
+    arguments.read(argc, argv, option, [&](const std::string& word) { positional.push_back(word); });
     if (positional.size() != 2)
-        usage("expected MISSION and OUT");
+        arguments.fail("expected MISSION and OUT");
     options.mission = positional[0];
     options.out = positional[1];
     return options;

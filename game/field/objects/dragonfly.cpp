@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "engine/base/math_utils.h"
+#include "engine/base/screen_size.h"
 #include "game/field/field.h"
 #include "game/field/objects/vimu.h"
 #include "game/field/physics/physics_body.h"
@@ -14,7 +14,6 @@ namespace kq {
 
 namespace {
 
-constexpr float pi = std::numbers::pi_v<float>;
 constexpr float epsilon = 1.1920929e-7f;
 constexpr float arrival_radius = 3.0f;
 // Height units a millisecond.
@@ -23,16 +22,14 @@ constexpr float height_tolerance = 0.01f;
 constexpr float pick_up_tolerance = 20.0f;
 constexpr float no_kin_distance = 100000.0f;
 constexpr int idle_time = 1000;
-constexpr float screen_width = 1024.0f;
-constexpr float screen_height = 768.0f;
-constexpr Vector2<float> screen_centre{512.0f, 384.0f};
+constexpr Vector2<float> screen_centre{screen_width / 2.0f, screen_height / 2.0f};
 constexpr int drop_tries = 18;
 constexpr float drop_step = 0.34906587f;
 constexpr int frame_time = 25;
 
 float random_angle()
 {
-    return random_float(2.0f * pi);
+    return random_float(two_pi);
 }
 
 Vector2<float> around(const Vector2<float>& centre, float radius, float angle)

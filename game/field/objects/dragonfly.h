@@ -66,7 +66,6 @@ public:
     /// The piece being carried, or null.
     Vimu* carried() const;
     int jobs() const { return m_jobs; }
-    int job_period() const { return m_job_period; }
     float speed() const { return m_speed; }
     const Vector2<float>& target() const { return m_target; }
     float target_height() const { return m_target_height; }

@@ -193,8 +193,6 @@ public:
     void drag_to(const Vector2<float>& point);
     /// Lets go of a carried item where it is, at rest.
     void end_drag();
-    bool is_dragged() const { return m_dragged; }
-    const Vector2<float>& drag_target() const { return m_drag_target; }
     /// Throws the item into the air at a vertical speed (height units per second).
     void jump(float speed);
     /// Lets the item fall (into a hole), without a floor.
@@ -212,7 +210,6 @@ public:
     float vertical_speed() const { return m_vertical_speed; }
     /// The field time before which no new impact sound starts.
     int next_tinkling_time() const { return m_next_tinkling_time; }
-    float specular_angle() const { return m_specular_angle; }
     Field* field() const { return m_field; }
     bool is_dead() const { return m_dead; }
     float height() const { return m_height; }

@@ -1,10 +1,10 @@
 #include "game/field/objects/magnet.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/art/interpolate_controller.h"
 #include "engine/art/sprite.h"
+#include "engine/base/math_utils.h"
 #include "engine/res/skin_readers.h"
 #include "game/field/field.h"
 #include "game/field/skin_description.h"
@@ -15,7 +15,6 @@ namespace {
 
 constexpr int force_sprite_count = 7;
 constexpr float force_sprite_step = 0.897598f;
-constexpr float pi = std::numbers::pi_v<float>;
 
 // The first shift controller of the sprite, or null.
 ShiftController* first_shift(Sprite& sprite)

@@ -1,7 +1,6 @@
 #include "game/field/objects/roller_head.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/base/math_utils.h"
 #include "game/field/field.h"
@@ -24,8 +23,7 @@ void RollerHead::explode(Item& head)
         return;
     const Vector2<float> p = head.body_position();
     field->spawn_effect(SkinPath(explosion_effect), p, Color{1.0f, 1.0f, 1.0f, 1.0f});
-    constexpr float pi = std::numbers::pi_v<float>;
-    const float a0 = random_float(2.0f * pi);
+    const float a0 = random_float(two_pi);
     for (int i = 0; i < fireball_count; ++i) {
         const float angle = a0 + float(i) * pi / 4.0f;
         Item* item = create_described<Item>(SkinPath(fireball_item));

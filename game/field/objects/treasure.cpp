@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <numbers>
 
 #include "engine/art/time_stamp.h"
 #include "engine/base/math_utils.h"
@@ -11,12 +10,6 @@
 #include "game/field/skin_description.h"
 
 namespace kq {
-
-namespace {
-
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
-
-}
 
 void Treasure::read_skin(const SkinPath& path)
 {

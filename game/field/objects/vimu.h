@@ -109,7 +109,6 @@ public:
     int bonus_turns() const { return m_bonus_turns; }
     int bonus_time() const { return m_bonus_time; }
     bool is_ignited() const { return m_ignited; }
-    bool is_in_burning_set() const { return m_burning; }
     bool is_struck() const { return m_struck; }
     float tremble_scale() const { return m_tremble_scale; }
     const Vector2<float>& tremble_offset() const { return m_tremble_offset; }

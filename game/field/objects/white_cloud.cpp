@@ -1,12 +1,12 @@
 #include "game/field/objects/white_cloud.h"
 
 #include "engine/base/math_utils.h"
+#include "engine/base/screen_size.h"
 
 namespace kq {
 
 namespace {
 
-constexpr float screen_width = 1024.0f;
 constexpr float lowest_y = 100.0f;
 constexpr float highest_y = 668.0f;
 

@@ -18,7 +18,6 @@ public:
     /// Brings the cloud back in on the left once it is wholly off the right edge.
     void update(int dt) override;
 
-    float min_speed() const { return m_min_speed; }
     float max_speed() const { return m_max_speed; }
 
 private:

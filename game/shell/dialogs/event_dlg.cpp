@@ -79,7 +79,7 @@ void EventDlg::on_attached()
     Dialog::on_attached();
     m_start = time_ms();
     if (host())
-        host()->push_focus(this, 0);
+        host()->push_focus(this, KeyHold::owner);
     show_current();
 }
 

@@ -55,7 +55,6 @@ public:
     Button& cancel_button() { return m_cancel; }
     const TextSprite& reserve_text() const { return m_reserve; }
     const TextSprite& mission_text() const { return m_mission_name; }
-    Vector2<float> bonuses_position() const { return m_bonuses_pos; }
 
 private:
     void draw_reserve(Artist& artist);

@@ -57,7 +57,7 @@ Game& game()
 FieldSettings record_of(const Field& field)
 {
     FieldSettings record = field.settings();
-    record.values[1] = field.meter().progress();
+    record.m_score = field.meter().progress();
     return record;
 }
 
@@ -136,7 +136,7 @@ void GameFrame::on_attached()
     Mainframe::add_task([this] { tick(0); }, reinterpret_cast<Mainframe::TaskId>(this), tick_period_ms,
                         Mainframe::periodic);
     slide_panels_in();
-    grab_keys(0);
+    grab_keys(KeyHold::owner);
     game().allow_tips(true);
     show_tips({"game1", "game2"});
     const Profile* profile = game().m_profile;
@@ -164,7 +164,8 @@ void GameFrame::start_mission()
     play_once(m_start_sample);
 
     FieldSettings record;
-    record.values = {profile->lives, profile->score};
+    record.m_lives = profile->lives;
+    record.m_score = profile->score;
     std::copy(profile->powerups.begin(), profile->powerups.end(), record.m_powerups.begin());
     m_field = SharedPtr<Field>(new Field(record, m_field_game));
     m_field->meter().set_progress(profile->score);
@@ -289,7 +290,7 @@ void GameFrame::on_game_state(GameState state)
 
 bool GameFrame::offer_coin()
 {
-    if (m_field->settings().values[0] > 0) {
+    if (m_field->settings().m_lives > 0) {
         if (ask("dialogs.coin_request", *this) != dialog_result_ok())
             return false;
     } else {
@@ -357,8 +358,8 @@ void GameFrame::write_results(GameState state, const Field& field)
         return;
     const FieldSettings record = record_of(field);
     const int quality = quality_of(field.meter().value(), field.meter().maximum());
-    profile->lives = record.values[0];
-    profile->score = record.values[1];
+    profile->lives = record.m_lives;
+    profile->score = record.m_score;
     std::copy(record.m_powerups.begin(), record.m_powerups.end(), profile->powerups.begin());
     if (state == GameState::win)
         profile->add_mission_quality(quality);

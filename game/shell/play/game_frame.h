@@ -99,8 +99,6 @@ public:
     MeterPanel& right_meter() { return m_right_meter; }
     /// The cursor state chosen at the last draw.
     StrCache cursor_state() const { return m_cursor_state; }
-    /// The cursors of a state; an unknown state gets an empty entry.
-    CursorPair& cursor_of(StrCache state) { return m_cursors[state]; }
     /// Whether the end of the mission has begun.
     bool is_ending() const { return m_ending; }
 

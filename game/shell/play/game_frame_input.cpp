@@ -70,7 +70,7 @@ void GameFrame::press_left(Vector2<int> point)
     m_press_key = key_mouse_left;
     m_press_pos = point;
     m_dragged = false;
-    capture_mouse(1);
+    capture_mouse(MouseHold::capture);
 }
 
 void GameFrame::release_button(Vector2<int> point)

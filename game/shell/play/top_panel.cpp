@@ -119,13 +119,13 @@ void TopPanel::update_powerups()
 
 void TopPanel::set_record(const FieldSettings& record, bool immediate)
 {
-    m_lives = record.values[0];
+    m_lives = record.m_lives;
     if (record.m_powerups != m_powerups) {
         m_powerups = record.m_powerups;
         update_powerups();
     }
-    if (record.values[1] != m_score) {
-        m_score = record.values[1];
+    if (record.m_score != m_score) {
+        m_score = record.m_score;
         if (immediate)
             m_score_counter.set(m_score);
     }

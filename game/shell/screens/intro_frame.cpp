@@ -17,7 +17,7 @@ constexpr int fade_out_ms = 1500;
 void IntroFrame::on_attached()
 {
     Frame::on_attached();
-    grab_keys(0);
+    grab_keys(KeyHold::owner);
     Mainframe::add_task([this] { close(); }, reinterpret_cast<Mainframe::TaskId>(this), shown_ms,
                         Mainframe::run_once);
 }

@@ -75,7 +75,7 @@ void ProgressFrame::on_attached()
     Frame::on_attached();
     preload_chapter();
     if (host())
-        grab_keys(0);
+        grab_keys(KeyHold::owner);
     set_distance(game().current_mission().distance);
     build_map(false);
     // The map starts clouded across its width.

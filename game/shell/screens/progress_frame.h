@@ -104,7 +104,6 @@ public:
     ImageSprite& flag() { return m_flag; }
     ImageSprite& path_step() { return m_path_step; }
     std::list<ImageSprite>& clouds() { return m_clouds; }
-    float haze_alpha() const { return m_haze_alpha; }
     TopPanel& top() { return m_top; }
     ProgressPanel& progress() { return m_progress; }
 

@@ -94,7 +94,8 @@ void ProgressFrame::show_record()
 {
     const Profile& player = profile();
     FieldSettings record;
-    record.values = {player.lives, player.score};
+    record.m_lives = player.lives;
+    record.m_score = player.score;
     record.m_powerups = player.powerups;
     m_top.set_record(record, true);
 }

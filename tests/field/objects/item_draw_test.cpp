@@ -6,7 +6,7 @@
 #include "game/field/field.h"
 #include "tests/art/art_res_support.h"
 #include "tests/field/drawn_quads.h"
-#include "tests/field/item_fixture.h"
+#include "tests/field/probe_field.h"
 
 namespace kq {
 namespace {
@@ -14,12 +14,11 @@ namespace {
 using test::DrawnQuad;
 using test::drawn_quads;
 using test::PlainTexture;
-using test::probe;
 using test::ProbeItem;
 
 // Items of 20 x 10 pixels on a field, drawn pass by pass into a recording artist; the
 // textures are plain handles: 1 base, 2 diffuse, 3 specular, 4 shadow, each 64 x 64.
-class ItemDraw : public testing::Test
+class ItemDraw : public test::ProbeField
 {
 protected:
     ItemDraw()
@@ -31,8 +30,7 @@ protected:
 
     ProbeItem* add(const std::string& keys, Vector2<float> position, float angle = 0.0f)
     {
-        ProbeItem* item = probe("size [(20, 10)] base_texture \"base.png\" " + keys);
-        m_field.add_item(item, {position, angle});
+        ProbeItem* item = ProbeField::add("size [(20, 10)] base_texture \"base.png\" " + keys, position, angle);
         item->prepare_quads();
         return item;
     }
@@ -40,8 +38,6 @@ protected:
     static constexpr const char* names[] = {"base.png", "diffuse.png", "specular.png", "shadow.png"};
 
     test::TestResources m_resources;
-    test::FakeGame m_game;
-    Field m_field{FieldSettings{}, m_game};
     test::RecordingArtist m_artist;
 };
 

@@ -7,27 +7,13 @@
 #include "engine/art/text_sprite.h"
 #include "game/field/field.h"
 #include "game/field/physics/physics_body.h"
-#include "tests/field/item_fixture.h"
+#include "tests/field/probe_field.h"
 
 namespace kq {
 namespace {
 
-using test::probe;
 using test::ProbeItem;
-
-class ItemUpdate : public testing::Test
-{
-protected:
-    ProbeItem* add(const std::string& keys, Vector2<float> position = {400, 300})
-    {
-        ProbeItem* item = probe(keys);
-        m_field.add_item(item, {position, 0});
-        return item;
-    }
-
-    test::FakeGame m_game;
-    Field m_field{FieldSettings{}, m_game};
-};
+using ItemUpdate = test::ProbeField;
 
 TEST_F(ItemUpdate, JumpsBounceAndSettle)
 {

@@ -41,7 +41,7 @@ protected:
     {
         screen_below.set_size({1024, 768});
         Control::attach_to_parent(&screen_below, &root());
-        screen_below.grab_keys(0);
+        screen_below.grab_keys(KeyHold::owner);
     }
     ~IngameDlgTest() override
     {

@@ -45,7 +45,8 @@ protected:
                                static_cast<Control*>(&left), static_cast<Control*>(&right)})
             Control::attach_to_parent(panel, &root());
         FieldSettings record;
-        record.values = {3, 0};
+        record.m_lives = 3;
+        record.m_score = 0;
         record.m_powerups = {0, 0, 2, 0, 0};
         top.set_record(record, true);
         bottom.set_field(field.get());

@@ -18,7 +18,8 @@ namespace {
 FieldSettings record(int lives, int score, std::array<int, 5> powerups)
 {
     FieldSettings out;
-    out.values = {lives, score};
+    out.m_lives = lives;
+    out.m_score = score;
     out.m_powerups = powerups;
     return out;
 }

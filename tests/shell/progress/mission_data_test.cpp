@@ -155,7 +155,7 @@ TEST_F(MissionData, RandomShotsInEveryModePlayTheFirstMissionCleanly)
     test::LogCapture log;
     random_seed(42);
     const auto new_field = [&game] {
-        auto field = std::make_unique<Field>(FieldSettings{{}, {1, 50, 50, 50, 50}}, game);
+        auto field = std::make_unique<Field>(FieldSettings{.m_powerups = {1, 50, 50, 50, 50}}, game);
         field->read_skin(SkinPath("missions.chapter1.mission1"));
         return field;
     };
