@@ -1,11 +1,11 @@
 #include "engine/host/system/error_box.h"
 
-#include <cstdlib>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "tests/host/system/scoped_env.h"
 
 namespace kq::test {
 namespace {
@@ -16,33 +16,6 @@ void record_box(const std::string& caption, const std::string& text)
 {
     g_boxes.push_back(caption + "|" + text);
 }
-
-// Sets an environment variable (or removes it, for null) while it lives.
-class ScopedVariable
-{
-public:
-    ScopedVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_saved = old;
-        set(value);
-    }
-    ~ScopedVariable() { set(m_saved ? m_saved->c_str() : nullptr); }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    void set(const char* value)
-    {
-        if (value)
-            ::setenv(m_name.c_str(), value, 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-
-    std::string m_name;
-    std::optional<std::string> m_saved;
-};
 
 // A failed start is told on standard error always, and in a box on the screen where there is
 // one; a headless run never gets a box that would wait for a click no one gives.
@@ -69,9 +42,9 @@ TEST(ErrorBox, ShowsABoxWhereThereIsADisplayAndAlwaysPrints)
     const host::MessageBoxShower sdl_box = host::set_message_box_shower(record_box);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        ScopedVariable driver("SDL_VIDEODRIVER", c.driver);
-        ScopedVariable display("DISPLAY", c.display);
-        ScopedVariable wayland("WAYLAND_DISPLAY", c.wayland);
+        ScopedEnv driver("SDL_VIDEODRIVER", c.driver);
+        ScopedEnv display("DISPLAY", c.display);
+        ScopedEnv wayland("WAYLAND_DISPLAY", c.wayland);
         g_boxes.clear();
         testing::internal::CaptureStderr();
         host::show_error_box("KQ debug message", "Application error: no dictionary\nPlease contact support.");
