@@ -13,6 +13,7 @@
 #include "engine/host/system/atomic_file.h"
 #include "engine/host/system/directories.h"
 #include "engine/host/system/error_box.h"
+#include "engine/host/system/file.h"
 #include "engine/host/system/instance_lock.h"
 #include "engine/host/system/quit_queue.h"
 
@@ -43,6 +44,8 @@ Application::~Application() = default;
 
 int Application::run()
 {
+    // A file-size limit is one more way for a write to fail, told like a full disk.
+    host::ignore_file_size_signal();
     std::string app_dir;
     try {
         m_personal_dir = get_personal_dir();

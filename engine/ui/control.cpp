@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "engine/art/time_stamp.h"
 #include "engine/base/clock.h"
@@ -526,8 +527,11 @@ void Control::fade_color(const Color& from, const Color& to, bool wait)
     if (!m_ui || !is_attached())
         return;
     m_color = from;
+    // Lives as long as the fade's timer: a waiting fade returns once the timer is gone.
+    auto fading = std::make_shared<bool>();
+    const std::weak_ptr<bool> timer_alive = fading;
     m_ui->add_timer(
-        [this, from, to](int elapsed) {
+        [this, from, to, fading = std::move(fading)](int elapsed) {
             if (elapsed >= fade_duration_ms) {
                 m_color = to;
                 return false;
@@ -538,8 +542,12 @@ void Control::fade_color(const Color& from, const Color& to, bool wait)
             return true;
         },
         0, this);
-    if (wait)
-        Mainframe::wait(fade_duration_ms);
+    if (!wait)
+        return;
+    Mainframe::wait(fade_duration_ms);
+    // A frame due in the millisecond the wait ends can run before the timer's last step:
+    // run on until the fade has reached its colour (or its timer was killed).
+    Mainframe::run_while([&timer_alive] { return !timer_alive.expired(); });
 }
 
 void Control::move_to(Vector2<int> from, Vector2<int> to, int duration_ms)

@@ -211,7 +211,8 @@ public:
     void add_timer(ControlHost::TimerCallback callback, int interval_ms);
     void kill_timers();
     /// Fades `m_color` from `from` to `to` in 200 ms (ease-out); with `wait`, returns after
-    /// 200 ms of scheduler time.
+    /// at least 200 ms of scheduler time with the colour at `to` (short of it only when the
+    /// control's timers are killed or the scheduler quits).
     void fade_color(const Color& from, const Color& to, bool wait);
     /// Moves the offsets from `from` to `to` in `duration_ms`; 0 or less lands at once.
     void move_to(Vector2<int> from, Vector2<int> to, int duration_ms);

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/host/system/instance_lock.h"
+#include "tests/host/system/file_size_limit.h"
 #include "vimo_process.h"
 
 namespace kq::test {
@@ -105,6 +106,23 @@ TEST_F(VimoProcessTest, AFailingStartEndsInAnEmergencyShutdown)
     // What it looked for names the file that says where data lies.
     EXPECT_THAT(error, HasSubstr("\r\nSearched " + lonely.parent_path().string() + "/, "));
     EXPECT_THAT(error, HasSubstr("; no resource registry file " + lonely.parent_path().string() + "/default.root."));
+}
+
+// Under a file-size limit of nothing (`ulimit -f 0`) every write fails, as on a full disk: the
+// game runs all the same, and ends in order when asked to.
+TEST_F(VimoProcessTest, AFileSizeLimitFailsWritesButDoesNotEndTheGame)
+{
+    FileSizeLimit limit;
+    ASSERT_TRUE(limit.limit_to(0));
+    VimoProcess vimo = start();
+    ASSERT_TRUE(limit.lift());
+    ASSERT_GT(vimo.pid(), 0);
+    // No log takes a line; the socket made after the lock file shows the game went on.
+    ASSERT_TRUE(eventually([&] { return fs::exists(app_dir / "activation.sock"); }));
+    EXPECT_EQ(read_text(lock_file), "") << "the lock holds without the process id";
+    vimo.signal(SIGTERM);
+    EXPECT_EQ(vimo.exit_code(), 0);
+    EXPECT_FALSE(fs::exists(lock_file));
 }
 
 TEST_F(VimoProcessTest, AnActivationSocketThatCannotListenIsLoggedAndTheGameRuns)

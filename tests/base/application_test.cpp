@@ -2,15 +2,18 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/base/mainframe.h"
 #include "engine/base/service.h"
+#include "engine/host/system/error_box.h"
 #include "engine/host/system/quit_queue.h"
 #include "log_capture.h"
 #include "manual_clock.h"
+#include "tests/host/system/scoped_env.h"
 #include "traced_service.h"
 
 namespace kq {
@@ -18,6 +21,13 @@ namespace {
 
 using testing::HasSubstr;
 using test::TracedService;
+
+std::vector<std::string> g_boxes;
+
+void record_box(const std::string& caption, const std::string& text)
+{
+    g_boxes.push_back(caption + "|" + text);
+}
 
 // A product with two services; a service, its start or its shutdown can be made to fail.
 class TestApplication : public Application
@@ -84,12 +94,18 @@ TEST(ApplicationTest, ExecuteEndsEveryWayInAnOrderlyShutdown)
          "shut second ~second shut first shut first shut first ~first ",
          "Emergency shutdown failed.", "shutdown failed"},
     };
+    // As on a desktop: the error shows in a message box too, recorded here so that none
+    // waits for a click.
+    test::ScopedEnv driver("SDL_VIDEODRIVER", nullptr);
+    test::ScopedEnv display("DISPLAY", ":0");
+    const host::MessageBoxShower sdl_box = host::set_message_box_shower(record_box);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         test::ManualClock clock;
         test::LogCapture logs;
         std::string trace;
         TestApplication application(c.failure, trace);
+        g_boxes.clear();
         testing::internal::CaptureStderr();
         application.execute();
         const std::string error_box = testing::internal::GetCapturedStderr();
@@ -107,12 +123,16 @@ TEST(ApplicationTest, ExecuteEndsEveryWayInAnOrderlyShutdown)
             EXPECT_THAT(logs.text("error"), HasSubstr(std::string("\n") + c.error_text + "\n"));
             EXPECT_EQ(error_box, std::string("KQ debug message\nApplication error: ") + c.error_text
                                      + "\nPlease contact support.\n");
+            EXPECT_EQ(g_boxes, std::vector<std::string>{std::string("KQ debug message|Application error: ") +
+                                                        c.error_text + "\nPlease contact support."});
         } else {
             EXPECT_THAT(log, HasSubstr("\nStarted done.\n\nRunning...\nCompleted done.\n\n"
                                        "Shuting down...\nShutdown done.\n"));
             EXPECT_EQ(error_box, "");
+            EXPECT_TRUE(g_boxes.empty());
         }
     }
+    host::set_message_box_shower(sdl_box);
 }
 
 // A quit asked for during a slow start must not wait for the whole start, nor skip the

@@ -95,18 +95,19 @@ TEST_F(AudioTest, PanForX)
 
 TEST_F(AudioTest, GlobalMuteSilencesSamplesAndStreams)
 {
-    write("hum.wav", test::level_wav(16384, 100));
+    // A quarter each: the sum stays where the mix passes levels unchanged.
+    write("hum.wav", test::level_wav(8192, 100));
     ResHandle<Sample> flat = handle("hum.wav");
     ResHandle<Sample> stream = handle("hum.wav", 1);
     Sound a;
     Sound b;
     a.play(flat.get(), true, 0.0f, 1.0f, 0);
     b.play(stream.get(), true, 0.0f, 1.0f, 0);
-    EXPECT_NEAR(next_left(), 1.0f, 1e-6f);
+    EXPECT_NEAR(next_left(), 0.5f, 1e-6f);
     m_audio->set_global_volume(true);
     EXPECT_EQ(pull(3), std::vector<float>(6, 0.0f));
     m_audio->set_global_volume(false);
-    EXPECT_NEAR(next_left(), 1.0f, 1e-6f);
+    EXPECT_NEAR(next_left(), 0.5f, 1e-6f);
 }
 
 TEST_F(AudioTest, FailedCallsAreLoggedNotThrown)

@@ -214,6 +214,31 @@ TEST_F(UiTest, TimersFireOncePerWholeIntervalAndCatchUp)
     owner.detach();
 }
 
+// The frame task paces itself and is added anew each frame, so it goes ahead of the timer task
+// when both fall due in one millisecond. A fade started just after a timer step ends on the
+// step 200 ms on, where every third 60 Hz frame also falls: the waiting fade still returns
+// at its colour. Started after each of five timer steps in a row, one lands there.
+TEST_F(UiTest, AWaitingFadeReturnsAtItsColourWhenAFrameFallsDueWithItsLastStep)
+{
+    Control control;
+    Control::attach_to_parent(&control, &root());
+    std::int64_t last_step = -1;
+    control.add_timer([&](int) { last_step = m_clock.time; return true; }, 0);
+    const Color from{1, 1, 1, 0};
+    const Color to{0.5f, 0.75f, 0.25f, 1};
+    for (int skipped = 0; skipped < 5; ++skipped) {
+        SCOPED_TRACE(skipped);
+        const std::int64_t after = m_clock.time + 10 * skipped;
+        Mainframe::run_while([&] { return last_step <= after; });
+        const std::int64_t began = m_clock.time;
+        ASSERT_EQ(last_step, began);
+        control.fade_color(from, to, true);
+        EXPECT_EQ(control.color(), to);
+        EXPECT_GE(m_clock.time, began + 200);
+    }
+    control.detach();
+}
+
 TEST_F(UiTest, AControlDetachedInsideItsOwnHandlerLeavesTheUiSound)
 {
     class Vanishing : public Control

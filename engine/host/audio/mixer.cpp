@@ -9,6 +9,9 @@ namespace {
 
 constexpr float fraction_scale = 1.0f / float(mix_one_frame);
 
+// Where the limiter starts to bend the mix towards full scale.
+constexpr float limit_knee = 0.9f;
+
 inline float fraction_of(std::uint64_t position)
 {
     return float(position & (mix_one_frame - 1)) * fraction_scale;
@@ -92,6 +95,20 @@ void mix_voice(MixVoice& voice, float* out, std::int64_t frames)
     }
 }
 
+// Many loud voices add up past full scale, which the device's conversion would cut off
+// hard. Samples up to the knee pass unchanged; above it they bend towards full scale and never
+// pass it: k + (1 - k) tanh((x - k) / (1 - k)), whose slope at the knee is 1, so the sound
+// bends rather than breaks. Without state, so the mix stays a pure function.
+float limit(float sample)
+{
+    const float size = std::fabs(sample);
+    if (size <= limit_knee)
+        return sample;
+    const float room = 1.0f - limit_knee;
+    const float bent = std::min(limit_knee + room * std::tanh((size - limit_knee) / room), 1.0f);
+    return std::copysign(bent, sample);
+}
+
 }
 
 std::uint64_t mix_step(double frequency, int output_rate)
@@ -109,6 +126,8 @@ void mix_voices(std::span<MixVoice> voices, std::span<float> out)
     for (MixVoice& voice : voices)
         if (!voice.ended)
             mix_voice(voice, out.data(), frames);
+    for (float& sample : out)
+        sample = limit(sample);
 }
 
 }

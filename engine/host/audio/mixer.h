@@ -41,7 +41,8 @@ std::uint64_t mix_step(double frequency, int output_rate);
 
 /// Mixes the voices into `out` (stereo frames, interleaved; overwritten, not added to).
 /// Each voice reads its data linearly interpolated, advances its position, wraps or ends.
-/// A pure function: no state outside its arguments.
+/// The sum passes unchanged up to 0.9 of full scale; louder sums are bent towards full scale
+/// and never go beyond it (-1 to 1). A pure function: no state outside its arguments.
 void mix_voices(std::span<MixVoice> voices, std::span<float> out);
 
 }

@@ -1,6 +1,7 @@
 #include "engine/host/system/file.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <fcntl.h>
@@ -113,6 +114,11 @@ std::optional<std::int64_t> file_modified_time(const char* path)
 bool remove_file(const char* path)
 {
     return ::unlink(path) == 0;
+}
+
+void ignore_file_size_signal()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 }

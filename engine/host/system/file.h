@@ -52,4 +52,8 @@ std::optional<std::int64_t> file_modified_time(const char* path);
 /// Removes a file; false when it could not be removed.
 bool remove_file(const char* path);
 
+/// From now on a write past the process's file-size limit (`ulimit -f`) fails with EFBIG, as
+/// a write to a full disk fails, instead of ending the process with SIGXFSZ.
+void ignore_file_size_signal();
+
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/host/window/host_cursor.h"
+#include "engine/host/window/x_error_quit.h"
 
 namespace kq::host {
 
@@ -20,6 +21,9 @@ VideoSystem::VideoSystem()
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The window minimises itself on losing activation where it must (see the event pump).
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Before the start: SDL's X11 driver passes the errors on to the handler it finds, and puts
+    // it back when the video stops, in time for the errors that closing the display reports.
+    quit_on_x_errors();
     m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (m_ready)
         ++g_users;

@@ -9,7 +9,8 @@ namespace kq::host {
 class VideoSystem
 {
 public:
-    /// Starts the video driver SDL chooses (`SDL_VIDEODRIVER` names one); `ready` tells.
+    /// Starts the video driver SDL chooses (`SDL_VIDEODRIVER` names one); `ready` tells. An X
+    /// error asks the game to quit instead of ending it (see `quit_on_x_errors`).
     VideoSystem();
     ~VideoSystem();
     VideoSystem(const VideoSystem&) = delete;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace kq {
@@ -86,6 +87,56 @@ TEST(Mixer, AddsVoicesAndSkipsEndedOnes)
     EXPECT_FLOAT_EQ(out[0], 700 * unit);
     EXPECT_FLOAT_EQ(out[2], 1500 * unit);
     EXPECT_EQ(voices[2].position, 0u);
+}
+
+// At the loudest settings every voice plays at gain 1 / 32768, and loud voices in phase add
+// up past full scale, which the device's 16-bit conversion would clip. The mix never hands on
+// a sample beyond full scale, leaves quiet sums as they are, keeps louder sums louder and
+// keeps their sign. The cases go from quiet to loud.
+TEST(Mixer, NeverGoesBeyondFullScale)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<float> gains;  // one voice each, all reading the same sample
+        std::int16_t sample;
+    };
+    const std::vector<float> sixteen(16, unit);
+    const Case cases[] = {
+        {"a quiet pair passes unchanged", {unit, unit}, 9830},
+        {"a pair just under the knee passes unchanged", {unit, unit}, 14745},
+        {"one voice at full scale", {unit}, 32767},
+        {"one voice at negative full scale", {unit}, -32768},
+        {"music at 55% with an effect at 88%", {0.55f * unit, 0.88f * unit}, 32767},
+        {"two voices in phase at full scale", {unit, unit}, -32768},
+        {"music at 55% with three effects at 88%", {0.55f * unit, 0.88f * unit, 0.88f * unit, 0.88f * unit}, 32767},
+        {"sixteen voices in phase at full scale", sixteen, 32767},
+    };
+    float louder_than = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::int16_t> data(2, c.sample);
+        std::vector<MixVoice> voices(c.gains.size());
+        float sum = 0.0f;
+        for (std::size_t i = 0; i < voices.size(); ++i) {
+            voices[i].source = {data.data(), 2, 1};
+            voices[i].loop = true;
+            voices[i].left = voices[i].right = c.gains[i];
+            sum += float(c.sample) * c.gains[i];
+        }
+        std::vector<float> out(16);
+        mix_voices(voices, out);
+        for (float sample : out) {
+            EXPECT_LE(std::fabs(sample), 1.0f);
+            EXPECT_EQ(std::signbit(sample), std::signbit(sum));
+            if (std::fabs(sum) <= 0.9f)
+                EXPECT_FLOAT_EQ(sample, sum);
+            else
+                EXPECT_GT(std::fabs(sample), 0.9f);
+            EXPECT_GE(std::fabs(sample), louder_than);
+        }
+        louder_than = std::fabs(out[0]);
+    }
 }
 
 TEST(Mixer, EmptyOrBrokenSourcesEndAtOnce)

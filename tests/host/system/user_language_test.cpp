@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 
+#include "tests/host/system/scoped_env.h"
+
 namespace kq::host {
 namespace {
 
@@ -26,30 +28,7 @@ TEST(UserLanguage, LocaleNamesMapToIndices)
     EXPECT_EQ(language_index_of_locale(nullptr), 0);
 }
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnv()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using test::ScopedEnv;
 
 TEST(UserLanguage, FirstSetVariableWins)
 {
