@@ -37,7 +37,8 @@ ABSENT = (120, 120, 120)
 GAUGE_FULL = (84, 200, 96)
 GAUGE_EMPTY = (40, 44, 52)
 QUALITY = (84, 200, 96)
-MISSING = (70, 74, 84)
+# Added onto the track (a dim band) or, past the target, onto the green (a lighter green).
+MISSING = (40, 44, 52)
 
 # The bonus badges: a coloured disc with a white sign for each bonus kind.
 BADGE = 26
@@ -156,7 +157,6 @@ def main():
     save("eye", eye(16))
 
     save("progress", bar(1024, 96, STRIP))
-    save("progress_frame", bar(240, 96, FRAME))
     save("quality", bar(16, 16, QUALITY))
     save("quality_missing", bar(16, 16, MISSING))
     save("quality_track", bar(404, 20, shade(STRIP, 0.55)))
