@@ -6,7 +6,7 @@
 # its tip and its menu, the first mission with its first tip, the pause menu with the options
 # and each of its confirmations, and the first mission after shots aimed from the picture
 # itself, with the points and captions that rise from the bursts. Then, from a save file of
-# its own, the meadow's first mission: the first coin's arrival and the mission lost.
+# its own, the meadow's first mission with the first coin's arrival.
 #   tools/content/screens.sh [OUT_DIR]    (default tools/content/previews/screens)
 # Needs Xvfb, xdotool and ImageMagick's import (Debian: xvfb xdotool imagemagick) and the
 # content generators' Python with Pillow (tools/content/install). The waits are generous: a
@@ -271,9 +271,8 @@ click 512 426; shot pause_quit_confirmation
 click 602 442
 
 # A second game, from a save file of our own: a player in the meadow's first mission in the
-# strategic mode (the dearest shots), a few points short of the first coin, with two lives,
-# no coin and every tip still to come. The first burst brings the coin and its tip; then
-# shots too weak to reach anything drain the meter until the mission is lost.
+# strategic mode, a few points short of the first coin, with two lives, no coin and every tip
+# still to come: the first burst brings the coin and its tip.
 stop_game
 export XDG_DATA_HOME=$home/meadow
 mkdir -p "$XDG_DATA_HOME/KQ/Vimo"
@@ -313,38 +312,9 @@ target=$(aim "$frames/meadow.png")
 if [ -n "$target" ]; then
     set -- $target
     drag "$1" "$2" "$3" "$4"
-    pause 4
+    # The coin flies in to the panel before it counts and its tip shows.
+    pause 7
     shot coin_arrival
 else
     echo "no clear shot in the meadow"
 fi
-# The coin's tip stands below and left of the coin (at 588, 32): its "Don't show tips" box
-# ticked, no other tip stops the shots that follow.
-click 194 230 1
-key Return 2
-# Shots that only nudge a piece away from its kind, just over the shortest pull that shoots:
-# each costs the
-# meter and bursts nothing, until the mission is lost and its end shows its title.
-lost() {
-    "$python" - "$1" <<'PY'
-import sys
-
-from PIL import Image
-
-band = Image.open(sys.argv[1]).convert("RGB").crop((212, 88, 812, 136))
-white = sum(1 for p in band.getdata() if min(p) > 235)
-sys.exit(0 if white > 300 else 1)
-PY
-}
-for n in $(seq 1 12); do
-    import -window root "$frames/meadow.png"
-    if lost "$frames/meadow.png"; then
-        cp "$frames/meadow.png" "$out/mission_lost.png" && echo "$out/mission_lost.png"
-        break
-    fi
-    target=$(aim "$frames/meadow.png")
-    [ -n "$target" ] || { echo "no piece to nudge"; break; }
-    set -- $target
-    drag "$1" "$2" $(($1 + ($1 - $3) * 24 / 80)) $(($2 + ($2 - $4) * 24 / 80))
-    pause 5
-done
