@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "engine/art/time_stamp.h"
 #include "engine/art/text_sprite.h"
@@ -50,20 +51,24 @@ Vector2<float> FieldLayers::keep_inside(const Vector2<float>& point, const Vecto
             keep(point.y, b.y + text_rise + size.y / 2, b.y + b.h - size.y / 2)};
 }
 
-bool FieldLayers::is_free(const Rect& block)
+std::vector<Rect> FieldLayers::rising_texts()
 {
-    bool free = true;
+    std::vector<Rect> texts;
     // The captions rise on the effect layer, the points and other texts on the top layer.
     for (Sprite* layer : {&effect_layer(), &top_layer()})
-        layer->for_each_child([&](Sprite* child) {
-            if (free && dynamic_cast<TextSprite*>(child))
-                free = !overlap(block, swept(centre_of(*child), child->size()));
+        layer->for_each_child([&texts](Sprite* child) {
+            if (dynamic_cast<TextSprite*>(child))
+                texts.push_back(swept(centre_of(*child), child->size()));
         }, false);
-    return free;
+    return texts;
 }
 
 Vector2<float> FieldLayers::place_text(const Vector2<float>& point, const Vector2<float>& size)
 {
+    const std::vector<Rect> taken = rising_texts();
+    const auto is_free = [&taken](const Rect& block) {
+        return std::none_of(taken.begin(), taken.end(), [&block](const Rect& text) { return overlap(block, text); });
+    };
     // Candidates a few pixels apart, nearest first: up and down, then the same a block's
     // width to the left and to the right.
     constexpr float step = 4.0f;

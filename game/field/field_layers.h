@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/art/sprite.h"
 #include "engine/base/rect.h"
@@ -38,7 +39,8 @@ public:
 
 private:
     Vector2<float> keep_inside(const Vector2<float>& point, const Vector2<float>& size) const;
-    bool is_free(const Rect& block);
+    /// Where the texts on the layers now stand from now to the end of their rise.
+    std::vector<Rect> rising_texts();
 
     std::array<Sprite, 4> m_layers;
     Rect m_text_bounds{0.0f, 0.0f, 1024.0f, 768.0f};
