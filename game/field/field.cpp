@@ -399,13 +399,23 @@ void Field::check_production()
 
 void Field::floating_text(const Vector2<float>& point, const std::string& text, const Color& colour)
 {
+    show_floating_text(point, text, colour, true);
+}
+
+void Field::placed_floating_text(const Vector2<float>& point, const std::string& text, const Color& colour)
+{
+    show_floating_text(point, text, colour, false);
+}
+
+void Field::show_floating_text(const Vector2<float>& point, const std::string& text, const Color& colour, bool place)
+{
     const SkinPath path("effects.floating_text");
     if (text.empty())
         return;
     TextSprite* sprite = clone_described<TextSprite>(path);
     if (!sprite)
         return;
-    sprite->set_position(m_layers.text_position(point, sprite->size()));
+    sprite->set_position(place ? m_layers.place_text(point, sprite->size()) : point);
     sprite->center_pivot();
     sprite->set_color(colour);
     sprite->set_text(text);

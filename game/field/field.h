@@ -175,9 +175,12 @@ public:
     void add_item(Item* item, const ItemPlacement& placement);
 
     /// Shows a text rising from the point ("effects.floating_text"), on the layer that runs on
-    /// the application's clock, kept inside the layers' text bounds; nothing for an empty text
+    /// the application's clock, placed by the layers' `place_text`; nothing for an empty text
     /// or without a description.
     void floating_text(const Vector2<float>& point, const std::string& text, const Color& colour);
+    /// The same text centred on the point as it is, for a caller that placed it as part of a
+    /// block of its own (an item's points under its captions).
+    void placed_floating_text(const Vector2<float>& point, const std::string& text, const Color& colour);
     /// Places a copy of the sprite described at the path on the effect layer at the point, in
     /// the colour; nothing when none is described there.
     void spawn_effect(const SkinPath& path, const Vector2<float>& point, const Color& colour);
@@ -374,6 +377,8 @@ private:
     // Adds the bonus to the piece's score text with its caption, and, for a combo, to the
     // score it pays out.
     void pay_bonus(Item& piece, int points, bool combo, const std::string& text, const Color& colour);
+    // A floating text on the top layer at the point, placed by the layers first when asked.
+    void show_floating_text(const Vector2<float>& point, const std::string& text, const Color& colour, bool place);
     void show_tip_at(const char* tip, const Item& piece);
     void pay_fast_shot(Item& piece);
     void judge_ricochet(Item& piece);

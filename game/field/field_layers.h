@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "engine/art/sprite.h"
 #include "engine/base/rect.h"
@@ -27,11 +28,21 @@ public:
     /// The part of the screen that floating texts keep to, from their start to the end of
     /// their rise (the whole screen until set): what the panels over the field leave free.
     void set_text_bounds(const Rect& bounds) { m_text_bounds = bounds; }
-    /// Where a block of floating text of the size, centred on the point, stands so that it
-    /// and its rise stay inside the text bounds: the point itself when they already do.
-    Vector2<float> text_position(const Vector2<float>& point, const Vector2<float>& size) const;
+    const Rect& text_bounds() const { return m_text_bounds; }
+    /// How far a floating text ("effects.floating_text") rises before it is gone.
+    static constexpr float text_rise = 40.0f;
+    /// Where a block of floating text of the size, centred on the point, stands: it and its
+    /// rise inside the text bounds, clear of the texts rising on the layers now and of where
+    /// they rise to. The point itself when it is free; else the nearest free place up or
+    /// down the field, then a block's width aside; with no free place, the point kept inside
+    /// the bounds.
+    Vector2<float> place_text(const Vector2<float>& point, const Vector2<float>& size);
 
 private:
+    Vector2<float> keep_inside(const Vector2<float>& point, const Vector2<float>& size) const;
+    /// Where the texts on the layers now stand from now to the end of their rise.
+    std::vector<Rect> rising_texts();
+
     std::array<Sprite, 4> m_layers;
     Rect m_text_bounds{0.0f, 0.0f, screen_width, screen_height};
 };

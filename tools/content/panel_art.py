@@ -37,7 +37,8 @@ ABSENT = (120, 120, 120)
 GAUGE_FULL = (84, 200, 96)
 GAUGE_EMPTY = (40, 44, 52)
 QUALITY = (84, 200, 96)
-MISSING = (70, 74, 84)
+# Added onto the track (a dim band) or, past the target, onto the green (a lighter green).
+MISSING = (40, 44, 52)
 
 # The bonus badges: a coloured disc with a white sign for each bonus kind.
 BADGE = 26
@@ -125,38 +126,6 @@ def badge(kind):
     return image
 
 
-def compass_frame(width=240, height=96):
-    """The travel map's corner under the progress strip: the wooden frame with a compass rose
-    on a parchment inset, as a map's corner shows it."""
-    image = bar(width, height, FRAME)
-    x, y = grid(width, height)
-    inset = (x > 8) & (x < width - 8) & (y > 8) & (y < height - 8)
-    image[inset, :3] = rgb((226, 210, 170)) * (1.0 - 0.12 * np.hypot(x - width / 2, y - height / 2) / width)[inset][:, None]
-    border = inset & ~((x > 10) & (x < width - 10) & (y > 10) & (y < height - 10))
-    image[border, :3] = rgb((120, 96, 60))
-    cx, cy = width / 2, height / 2
-    u, v = x - cx, y - cy
-    r = np.hypot(u, v)
-    angle = np.arctan2(v, u)
-    ring = (np.abs(r - 30) < 1.2) | (np.abs(r - 26) < 0.8)
-    image[ring, :3] = rgb((110, 84, 50))
-    # Eight points: the four long ones dark on one side and light on the other.
-    for k in range(8):
-        a = k * np.pi / 4
-        length = 38 if k % 2 == 0 else 22
-        along = u * np.cos(a) + v * np.sin(a)
-        across = -u * np.sin(a) + v * np.cos(a)
-        point = (along > 0) & (along < length) & (np.abs(across) < 6 * (1 - along / length))
-        dark = point & (across > 0)
-        image[point, :3] = rgb((236, 226, 200) if k % 2 else (200, 60, 48) if k == 6 else (250, 244, 228))
-        image[dark, :3] = rgb((150, 120, 80) if k % 2 else (140, 36, 30) if k == 6 else (90, 70, 46))
-    image[r < 3, :3] = rgb((90, 70, 46))
-    # Soft lines of latitude and longitude across the parchment.
-    lines = inset & ~border & ((np.abs((x - 8) % 28 - 14) < 0.5) | (np.abs((y - 8) % 28 - 14) < 0.5)) & (r > 40)
-    image[lines, :3] = image[lines, :3] * 0.88
-    return image
-
-
 def save(name, image):
     save_png(os.path.join("art", "panels", name + ".png"), image)
 
@@ -188,7 +157,6 @@ def main():
     save("eye", eye(16))
 
     save("progress", bar(1024, 96, STRIP))
-    save("progress_frame", compass_frame())
     save("quality", bar(16, 16, QUALITY))
     save("quality_missing", bar(16, 16, MISSING))
     save("quality_track", bar(404, 20, shade(STRIP, 0.55)))

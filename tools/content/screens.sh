@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Pictures of the game's screens as a new player meets them, taken from the real game (the
 # build's build/bin/vimo) in a virtual X display of the game's own size, with a fresh personal
-# folder: the title, the options, the best scores, the player list and its delete
-# confirmation, the travel map of the academy with its tip and its menu, the first mission
-# with its first tip, the pause menu with the options and each of its confirmations, and the
-# first mission after shots aimed from the picture itself, with the points and captions that
-# rise from the bursts.
+# folder: the title, the options, the best scores, the player list, its delete confirmation
+# and a new name typed, the new game's mode, the travel map of the academy with each page of
+# its tip and its menu, the first mission with its first tip, the pause menu with the options
+# and each of its confirmations, and the first mission after shots aimed from the picture
+# itself, with the points and captions that rise from the bursts. Then, from a save file of
+# its own, the meadow's first mission with the first coin's arrival.
 #   tools/content/screens.sh [OUT_DIR]    (default tools/content/previews/screens)
 # Needs Xvfb, xdotool and ImageMagick's import (Debian: xvfb xdotool imagemagick) and the
 # content generators' Python with Pillow (tools/content/install). The waits are generous: a
@@ -27,17 +28,22 @@ export DISPLAY=:$(head -n 1 "$display_file")
 rm -f "$display_file"
 export HOME=$home XDG_DATA_HOME=$home/xdg SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
-(cd "$(dirname "$bin")" && exec ./vimo) >"$home/vimo.out" 2>&1 &
-game=$!
+game=""
 trap 'kill $game $xvfb 2>/dev/null; wait 2>/dev/null; rm -rf "$home"' EXIT
 
-window=""
-for _ in $(seq 1 100); do
-    window=$(xdotool search --pid $game 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.2
-done
-[ -n "$window" ] || { echo "no window of the game"; exit 1; }
+# Starts the game on the personal folder of XDG_DATA_HOME and finds its window.
+start_game() {
+    (cd "$(dirname "$bin")" && exec ./vimo) >>"$home/vimo.out" 2>&1 &
+    game=$!
+    window=""
+    for _ in $(seq 1 100); do
+        window=$(xdotool search --pid $game 2>/dev/null | head -n 1)
+        [ -n "$window" ] && break
+        sleep 0.2
+    done
+    [ -n "$window" ] || { echo "no window of the game"; exit 1; }
+}
+stop_game() { kill $game 2>/dev/null; wait $game 2>/dev/null; }
 
 pause() { sleep "$1"; }
 key() { xdotool key --window "$window" "$1"; pause "${2:-1.5}"; }
@@ -191,6 +197,7 @@ if best:
 PY
 }
 
+start_game
 pause 5
 for _ in 1 2 3; do key space 1; done
 pause 3
@@ -201,12 +208,22 @@ click 512 522; shot best_scores
 key Escape
 click 512 342; shot players
 click 632 514; shot players_delete_confirmation
-click 612 466
+click 612 446
+# A new player's name typed with a space before it, then left.
+click 392 514
+xdotool type --window "$window" " Ann"; pause 1
+shot new_player
+key Escape
 click 612 606
-# Play: the new game's mode (casual), then the travel map with its first tip.
+# Play: the new game's mode (casual), then the travel map with its tips, one a page.
 click 512 402 3
+shot mode_choice
 key Return 4
 shot academy_map_tip
+key Return 2
+shot academy_map_tip_lives
+key Return 2
+shot academy_map_tip_upgrade
 key Return 2
 shot academy_map
 key Escape 2
@@ -222,7 +239,7 @@ key Escape 2
 shot pause_menu
 click 512 286; shot pause_options
 click 540 286 1
-click 562 522 2
+click 422 522 2
 # Shots as a player aims them, each followed by a burst of pictures while its texts rise; the
 # picture with the most of them stays. Between shots the field settles and the turn ends.
 frames=$home/frames
@@ -252,3 +269,52 @@ click 602 442
 key Escape 2
 click 512 426; shot pause_quit_confirmation
 click 602 442
+
+# A second game, from a save file of our own: a player in the meadow's first mission in the
+# strategic mode, a few points short of the first coin, with two lives, no coin and every tip
+# still to come: the first burst brings the coin and its tip.
+stop_game
+export XDG_DATA_HOME=$home/meadow
+mkdir -p "$XDG_DATA_HOME/KQ/Vimo"
+"$python" - "$XDG_DATA_HOME/KQ/Vimo/game.cfg" <<'PY'
+import struct
+import sys
+
+
+def text(value):
+    data = value.encode("cp1252")
+    return struct.pack("<I", len(data)) + data
+
+
+# version 1, name, full screen off, system pointer, tips and animations on, the volumes,
+# difficulty 2, chapter 2, mission 1, its story seen, no tip shown, no quality yet, no
+# trophy, score 99990 (the first coin at 100000), 2 lives, no powerup, not fresh.
+player = (bytes([1]) + text("Player") + bytes([0, 1, 1, 1]) + struct.pack("<ff", 0.7, 0.4)
+          + struct.pack("<iii", 2, 2, 1) + bytes([1]) + struct.pack("<I", 0) + struct.pack("<ii", 0, 0)
+          + bytes(8) + bytes([0]) + struct.pack("<ii", 99990, 2) + struct.pack("<5i", 0, 0, 0, 0, 0)
+          + bytes([0]))
+save = bytes([1]) + struct.pack("<I", 1) + player + text("Player") + struct.pack("<I", 0) + bytes([0])
+with open(sys.argv[1], "wb") as out:
+    out.write(save)
+PY
+start_game
+pause 5
+for _ in 1 2 3; do key space 1; done
+pause 3
+# Play, go on with the game in progress, the map's tips, then the mission and its tips.
+click 512 402 3
+key Return 4
+for _ in 1 2 3; do key Return 2; done
+key Return 5
+for _ in 1 2 3 4 5 6; do key Return 1.5; done
+import -window root "$frames/meadow.png"
+target=$(aim "$frames/meadow.png")
+if [ -n "$target" ]; then
+    set -- $target
+    drag "$1" "$2" "$3" "$4"
+    # The coin flies in to the panel before it counts and its tip shows.
+    pause 7
+    shot coin_arrival
+else
+    echo "no clear shot in the meadow"
+fi

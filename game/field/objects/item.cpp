@@ -513,24 +513,31 @@ void Item::flush_captions()
         }
     }
     m_captions.clear();
-    if (!texts.empty()) {
-        // The captions stack upwards from one text height above the centre; the stack as a
-        // whole keeps inside the field's text bounds.
-        const Vector2<float> one = texts.front()->size();
-        const float count = float(texts.size());
-        const Vector2<float> middle{centre.x, centre.y - (count + 1.0f) * one.y / 2.0f};
-        const Vector2<float> kept = m_field->layers().text_position(middle, {one.x, count * one.y});
-        Vector2<float> p{kept.x, kept.y + (count + 1.0f) * one.y / 2.0f};
-        for (TextSprite* sprite : texts) {
-            p.y -= sprite->size().y;
-            sprite->set_position(p);
-            sprite->center_pivot();
-            m_field->layers().effect_layer().add_child(SharedPtr<Sprite>(sprite));
-        }
-    }
-    if (m_points > 0)
-        m_field->floating_text(centre, "+ " + std::to_string(m_points), Color{1.0f, 1.0f, 1.0f, 1.0f});
+    const std::string points = m_points > 0 ? "+ " + std::to_string(m_points) : std::string();
     m_points = 0;
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    if (texts.empty()) {
+        m_field->floating_text(centre, points, white);
+        return;
+    }
+    // The captions stack upwards from one text height above the centre and the points stand
+    // at the centre; the block as a whole keeps to the field's text bounds, clear of the
+    // texts already rising there.
+    const Vector2<float> one = texts.front()->size();
+    const float count = float(texts.size());
+    const float below = points.empty() ? -one.y / 2.0f : one.y / 2.0f;
+    const float above = count * one.y + one.y / 2.0f;
+    const Vector2<float> middle{centre.x, centre.y + (below - above) / 2.0f};
+    const Vector2<float> placed = m_field->layers().place_text(middle, {one.x, above + below});
+    Vector2<float> p{placed.x, centre.y + placed.y - middle.y};
+    const Vector2<float> points_at = p;
+    for (TextSprite* sprite : texts) {
+        p.y -= sprite->size().y;
+        sprite->set_position(p);
+        sprite->center_pivot();
+        m_field->layers().effect_layer().add_child(SharedPtr<Sprite>(sprite));
+    }
+    m_field->placed_floating_text(points_at, points, white);
 }
 
 }

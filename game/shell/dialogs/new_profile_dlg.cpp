@@ -36,7 +36,12 @@ void NewProfileDlg::on_attached()
 void NewProfileDlg::on_close(StrCache result)
 {
     if (result == dialog_result_ok() && name_is_valid())
-        Game::instance()->select_profile(m_name.text());
+        Game::instance()->select_profile(typed_name());
+}
+
+std::string NewProfileDlg::typed_name() const
+{
+    return clean_profile_name(m_name.text());
 }
 
 bool NewProfileDlg::name_is_valid() const
@@ -57,13 +62,13 @@ void NewProfileDlg::on_ok()
         m_name.take_focus();
         return;
     }
-    if (!Game::instance()->find_profile(m_name.text())) {
+    if (!Game::instance()->find_profile(typed_name())) {
         close(dialog_result_ok());
         return;
     }
     MessageDialog present;
     present.set_up(CIIndependent(SkinPath("dialogs.profile_present")));
-    present.set_variable("profile", m_name.text());
+    present.set_variable("profile", typed_name());
     present.run_modal(*this);
     // Back to the name, so that the player can change it at once.
     m_name.take_focus();

@@ -31,6 +31,8 @@ public:
 
     /// Whether the typed name holds a character other than a blank or a control character.
     bool name_is_valid() const;
+    /// The typed name as the player is known by: without the spaces around it.
+    std::string typed_name() const;
     /// "ok" is enabled exactly while the name is valid.
     void update_ok();
     /// An invalid name gives the name box the focus; a name in use shows the message over the

@@ -175,10 +175,16 @@ std::string clean_profile_name(const std::string& name)
     std::string cleaned;
     for (char c : name) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 32 && byte != 127 && cleaned.size() < profile_name_limit)
+        if (byte >= 32 && byte != 127)
             cleaned += c;
     }
-    return cleaned;
+    // Spaces around a name do not show in the name box: " Ann" would stand beside "Ann".
+    const auto trimmed = [](std::string text) {
+        text.erase(0, std::min(text.find_first_not_of(' '), text.size()));
+        text.erase(text.find_last_not_of(' ') + 1);
+        return text;
+    };
+    return trimmed(trimmed(cleaned).substr(0, profile_name_limit));
 }
 
 bool is_valid_profile_name(const std::string& name)

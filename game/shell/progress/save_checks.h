@@ -10,7 +10,8 @@ namespace kq {
 /// The longest profile name, in bytes: the typing limit of the profile dialogs' name box.
 inline constexpr std::size_t profile_name_limit = 20;
 
-/// The name with only its printable bytes (none below 32, no 127), cut to the name limit.
+/// The name with only its printable bytes (none below 32, no 127), without the spaces
+/// before and after it, cut to the name limit.
 std::string clean_profile_name(const std::string& name);
 
 /// Whether a name can name a profile: it holds a byte other than a blank or a control

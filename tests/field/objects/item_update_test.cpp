@@ -189,7 +189,8 @@ TEST_F(ItemUpdate, ScoreTextsRiseFromTheItemWhenItsBodyGoes)
 
 
 // Texts of an item near the field's edge keep, with their rise of 40, inside the bounds the
-// game gives (the field between its panels), the captions' stack as a whole.
+// game gives (the field between its panels): the captions' stack and the points under it as
+// one block, so that the edge never pushes one onto the other.
 TEST_F(ItemUpdate, ScoreTextsKeepInsideTheTextBounds)
 {
     auto skin = test::item_skin(R"(
@@ -205,12 +206,12 @@ TEST_F(ItemUpdate, ScoreTextsKeepInsideTheTextBounds)
     for (const Case& c : {
              // In the open: as without bounds.
              Case{{300, 400}, {300, 384}, {300, 368}, {300, 400}},
-             // By the top: the stack's top 40 under the bounds' top, at 100; the points' text
-             // likewise.
-             Case{{300, 80}, {300, 124}, {300, 108}, {300, 108}},
+             // By the top: the stack's top 40 under the bounds' top, at 100, the points' text
+             // a text height under the first caption.
+             Case{{300, 80}, {300, 124}, {300, 108}, {300, 140}},
              // By the left and the bottom: half a text's width in; the points' text half its
-             // height above the bottom.
-             Case{{55, 695}, {90, 679}, {90, 663}, {90, 692}},
+             // height above the bottom, the captions stacked on it.
+             Case{{55, 695}, {90, 676}, {90, 660}, {90, 692}},
          }) {
         ProbeItem* item = new ProbeItem;
         item->read_skin(SkinPath("t"));

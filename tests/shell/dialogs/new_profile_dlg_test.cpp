@@ -1,8 +1,9 @@
 // Naming a new player as a player meets it: the real game on the offscreen driver, the dialog
 // over the title, typed into through the window's text input and keys. "ok" follows the name,
 // Enter with a name of blanks only goes back to the box, a name in use is refused with its
-// message while one differing in case is a new player, and the name kept is exactly what the
-// box lets in (typed or pasted): printable characters, at most the length a save file keeps.
+// message while one differing in case is a new player, spaces around a name do not make it
+// another, and the name kept is what the box lets in (typed or pasted) without the spaces
+// around it: printable characters, at most the length a save file keeps.
 #include "game/shell/dialogs/new_profile_dlg.h"
 
 #include <gmock/gmock.h>
@@ -82,7 +83,7 @@ TEST(NewProfileDlg, EnterWithBlanksOnlyGoesBackToTheBox)
             EXPECT_TRUE(run.dialog->is_attached());
         });
     run.holds(driver.type_text("Ed"), "  Ed").press_key(SDLK_RETURN);
-    run.closed(driver).then([&] { EXPECT_EQ(current_player(), "  Ed") << "kept as typed"; }).close_window();
+    run.closed(driver).then([&] { EXPECT_EQ(current_player(), "Ed") << "without the spaces before it"; }).close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_EQ(run.result, dialog_result_ok());
@@ -125,6 +126,40 @@ TEST(NewProfileDlg, ANameInUseIsRefusedAndOneDifferingInCaseIsANewPlayer)
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_NE(legend.find("Ann"), std::string::npos) << legend;
+    EXPECT_EQ(run.result, dialog_result_ok());
+}
+
+// The box shows no spaces before a name: " Ann " is Ann, refused while Ann plays, and " Bo  "
+// is Bo.
+TEST(NewProfileDlg, SpacesAroundANameAreDropped)
+{
+    GameDriver driver;
+    NewRun run;
+    std::string legend;
+    at_menu_with(driver, {"Ann"}, "Ann");
+    run.open(driver);
+    run.holds(driver.type_text(" Ann "), " Ann ")
+        .press_key(SDLK_RETURN)
+        .wait_for("the message", [&] { return message_over(*run.dialog) != nullptr; })
+        .click([&] {
+            MessageDialog& message = *message_over(*run.dialog);
+            legend = shown_text(message.legend().sprite());
+            return message_button(message, "ok");
+        })
+        .wait_for("the message gone", [&] { return message_over(*run.dialog) == nullptr; });
+    for (int i = 0; i < 5; ++i)
+        driver.press_key(SDLK_BACKSPACE);
+    run.holds(driver, "").type_text(" Bo  ");
+    run.holds(driver, " Bo  ").press_key(SDLK_RETURN);
+    run.closed(driver)
+        .then([&] {
+            EXPECT_THAT(player_names(), ElementsAre("Ann", "Bo"));
+            EXPECT_EQ(current_player(), "Bo");
+        })
+        .close_window();
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_EQ(driver.failure(), "");
+    EXPECT_NE(legend.find("called Ann already"), std::string::npos) << legend;
     EXPECT_EQ(run.result, dialog_result_ok());
 }
 

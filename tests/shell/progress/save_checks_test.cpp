@@ -75,7 +75,7 @@ TEST(SaveChecksTest, GoodDataIsLeftAlone)
 {
     SaveData data;
     Profile& p = data.profiles.emplace_back();
-    p.name = "  Ann \xE9";
+    p.name = "Ann \xE9";  // a space inside a name is part of it
     p.chapter = 1;
     p.mission = 2;
     data.profiles.emplace_back().name = "bob";  // no game: its mission does not matter
@@ -97,7 +97,7 @@ TEST(SaveChecksTest, NamesKeepPrintableBytesUpToTheLimitAndEveryProfileStays)
         data.profiles.emplace_back().name = name;
     data.profiles.emplace_back().name = std::string("b\0ob", 4);
     data.profile_name = std::string("\x02" "abcdefghijklmnopqrstuvwxyz");
-    data.score_table = {{"ann\n", 7}, {" ", 3}, {"eve", 1}, {"ann", 9}, {"eve\x1B", 4}};
+    data.score_table = {{"ann\n", 7}, {" ", 3}, {"eve", 1}, {"ann", 9}, {"eve\x1B", 4}, {" eve ", 6}};
     test::LogCapture logs;
     EXPECT_GT(correct_save_data(data, {}), 0);
     std::vector<std::string> names;
@@ -105,7 +105,7 @@ TEST(SaveChecksTest, NamesKeepPrintableBytesUpToTheLimitAndEveryProfileStays)
         names.push_back(p.name);
     EXPECT_EQ(names, (std::vector<std::string>{"ann", "bob", "Player", "bob 2", "Player 2", "abcdefghijklmnopqrst", "bob 3"}));
     EXPECT_EQ(data.profile_name, "abcdefghijklmnopqrst");
-    EXPECT_EQ(data.score_table, (ScoreTable{{"ann", 9}, {"eve", 4}}));
+    EXPECT_EQ(data.score_table, (ScoreTable{{"ann", 9}, {"eve", 6}}));
     EXPECT_NE(logs.text("game").find("game.cfg: profile [bob]: name set to [bob 2]"), std::string::npos);
     EXPECT_NE(logs.text("game").find("no valid name, dropped"), std::string::npos);
 
@@ -136,6 +136,9 @@ TEST(SaveChecksTest, ANameThatCollidesAfterCleaningGetsASuffix)
          {"abcdefghijklmnopqr 2", twenty, "abcdefghijklmnopqr 3"}, "abcdefghijklmnopqr 3"},
         {"over long", {twenty + "xyz", twenty + "uvw"}, "", {twenty, "abcdefghijklmnopqr 2"}, ""},
         {"zero byte", {std::string("Z\0ed", 4), "Zed"}, "", {"Zed 2", "Zed"}, ""},
+        {"spaces around", {" Zed", "Zed  ", "Zed"}, " Zed", {"Zed 2", "Zed 3", "Zed"}, "Zed 2"},
+        {"spaces then over long", {"   " + twenty + " x"}, "", {twenty}, ""},
+        {"cut before a space", {"abcdefghijklmnopqrs tu"}, "", {"abcdefghijklmnopqrs"}, ""},
         {"ten of one name", std::vector<std::string>(10, "Bo"), "Bo",
          {"Bo", "Bo 2", "Bo 3", "Bo 4", "Bo 5", "Bo 6", "Bo 7", "Bo 8", "Bo 9", "Bo 10"}, "Bo"},
     };
