@@ -32,11 +32,13 @@ test-sanitize: deps
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(BUILD_SANITIZE) --output-on-failure -j $$(nproc)
 
-# The playing bot over every mission of the campaign, five seeds each, at a person's pace: three
-# seconds of aiming before each shot and an aim that strays up to a quarter radian either way. One
-# line a game and a summary a mission. CAMPAIGN_FLAGS sets other options of play_mission, e.g.
-# `make campaign CAMPAIGN_FLAGS="--think-ms 0 --aim-error 0.12"` for the quick bot.
-CAMPAIGN_FLAGS := --think-ms 3000 --aim-error 0.25
+# The playing bot over every mission of the campaign, five seeds each, at the paces people play
+# at: two to five seconds of aiming before each shot and an aim that strays up to a quarter
+# radian either way. One line a game, then one table: wins by chapter, unfinished games and the
+# games' length a pace. CAMPAIGN_FLAGS sets other options of play_mission, e.g.
+# `make campaign CAMPAIGN_FLAGS="--think-ms 3000 --aim-error 0.25"` for one pace with a summary a
+# mission, or `CAMPAIGN_FLAGS="--think-ms 0 --aim-error 0.12"` for the quick bot.
+CAMPAIGN_FLAGS := --grid 2000,3000,4000,5000 --aim-error 0.25
 campaign: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bin/play_mission --seeds 5 $(CAMPAIGN_FLAGS)
 

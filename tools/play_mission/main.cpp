@@ -13,6 +13,8 @@
 //     --shots N        gives up after N shots (default 150)
 //     --think-ms N     field time spent aiming before each shot, milliseconds (default 0)
 //     --aim-error R    the aim strays up to R radians either way (default 0.12)
+//     --grid LIST      plays at each think time of a comma-separated list, e.g. 2000,3000, and
+//                      closes with one table of them all instead of the missions' summaries
 //
 // The bot plays the player's game (a new profile's) and sees what the player sees: a piece
 // under a cloud is no target. It shoots a piece of the largest group of one generation at its
@@ -61,6 +63,7 @@ struct Options
     int shots = 150;
     int think_ms = 0;
     float aim_error = 0.12f;
+    std::vector<int> grid;
 };
 
 // The process's clock for the object's life, moved on by the bot with the field: effects that
@@ -93,10 +96,22 @@ struct Result
     int low_meter = 0;
 };
 
+std::vector<int> paces(const kq::tools::ToolArguments& arguments, const std::string& text)
+{
+    std::vector<int> out;
+    std::size_t start = 0;
+    for (std::size_t comma = text.find(','); ; comma = text.find(',', start)) {
+        out.push_back(arguments.whole_number(text.substr(start, comma - start)));
+        if (comma == std::string::npos)
+            return out;
+        start = comma + 1;
+    }
+}
+
 Options parse(int argc, char** argv)
 {
     const kq::tools::ToolArguments arguments(
-        "play_mission", "[--root FILE] [--seeds N] [--difficulty D] [--shots N] [--think-ms N] [--aim-error R] [MISSION...]");
+        "play_mission", "[--root FILE] [--seeds N] [--difficulty D] [--shots N] [--think-ms N] [--aim-error R] [--grid MS,MS...] [MISSION...]");
     const auto angle = [&](const std::string& text) {
         char* end = nullptr;
         const float value = std::strtof(text.c_str(), &end);
@@ -119,6 +134,8 @@ Options parse(int argc, char** argv)
             options.think_ms = arguments.whole_number(value);
         else if (name == "--aim-error")
             options.aim_error = angle(value);
+        else if (name == "--grid")
+            options.grid = paces(arguments, value);
         else
             return false;
         return true;
@@ -308,10 +325,98 @@ void run(const Options& options)
     }
 }
 
+
+// One game of the pace grid.
+struct GridGame
+{
+    std::string mission;
+    Result result;
+};
+
+// The chapter of "missions.chapter2.mission5", or 0.
+int chapter_of(const std::string& node)
+{
+    const std::size_t c = node.find("chapter");
+    return c == std::string::npos ? 0 : std::atoi(node.c_str() + c + 7);
+}
+
+// The value below which the given share of the sorted values lies.
+int percentile(const std::vector<int>& sorted, int percent)
+{
+    return sorted[std::min(sorted.size() - 1, sorted.size() * std::size_t(percent) / 100)];
+}
+
+// One row of the grid's table: the wins by chapter in percent, the unfinished games, the median
+// and 90th percentile of the game's field time in seconds, and the fewest wins of one mission.
+void print_grid_row(int think_ms, const std::vector<GridGame>& games, const std::vector<int>& chapters, int seeds)
+{
+    std::map<int, std::pair<int, int>> by_chapter;  // chapter -> (wins, games)
+    std::map<std::string, int> wins;
+    std::vector<int> times;
+    int unfinished = 0;
+    for (const GridGame& game : games) {
+        const bool won = game.result.outcome == kq::GameState::win;
+        auto& [chapter_wins, chapter_games] = by_chapter[chapter_of(game.mission)];
+        chapter_wins += won;
+        ++chapter_games;
+        wins[game.mission] += won;
+        unfinished += game.result.outcome == kq::GameState::running;
+        times.push_back(game.result.time / 1000);
+    }
+    std::sort(times.begin(), times.end());
+    const auto fewest = std::min_element(wins.begin(), wins.end(),
+                                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::printf("%8d", think_ms);
+    for (int chapter : chapters) {
+        const auto& [chapter_wins, chapter_games] = by_chapter[chapter];
+        std::printf(" %4d", (200 * chapter_wins + chapter_games) / (2 * chapter_games));
+    }
+    std::printf(" %10d %8d %8d %7d/%d %s\n", unfinished, percentile(times, 50), percentile(times, 90), fewest->second,
+                seeds, chapter_and_mission(fewest->first).c_str());
+}
+
+// Plays every mission and seed at each think time of the grid, one line a game, then prints
+// one table with a row a think time.
+void run_grid(const Options& options)
+{
+    const kq::tools::MissionScreen screen(options.root);
+    const std::vector<std::string> missions = options.missions.empty() ? catalogue_missions() : options.missions;
+    std::vector<int> chapters;
+    for (const std::string& mission : missions)
+        if (std::find(chapters.begin(), chapters.end(), chapter_of(mission)) == chapters.end())
+            chapters.push_back(chapter_of(mission));
+    std::map<int, std::vector<GridGame>> grid;
+    std::cout << "think_ms chapter mission seed outcome shots score time_ms low_meter\n";
+    for (int think_ms : options.grid) {
+        Options pace = options;
+        pace.think_ms = think_ms;
+        for (const std::string& mission : missions) {
+            for (int seed = 1; seed <= options.seeds; ++seed) {
+                const Result r = play(mission, unsigned(seed), pace);
+                std::cout << think_ms << " " << chapter_and_mission(mission) << " " << seed << " " << outcome_name(r.outcome)
+                          << " " << r.shots << " " << r.score << " " << r.time << " " << r.low_meter << std::endl;
+                grid[think_ms].push_back({mission, r});
+            }
+        }
+    }
+    std::printf("\n# wins in percent by chapter, unfinished games, game length in field seconds, fewest wins of a mission\n");
+    std::printf("think_ms");
+    for (int chapter : chapters)
+        std::printf("   c%d", chapter);
+    std::printf(" unfinished median_s    p90_s fewest_wins\n");
+    for (int think_ms : options.grid)
+        print_grid_row(think_ms, grid[think_ms], chapters, options.seeds);
+}
+
 }
 
 int main(int argc, char** argv)
 {
     const Options options = parse(argc, argv);
-    return kq::tools::run_tool("play_mission", [&] { run(options); });
+    return kq::tools::run_tool("play_mission", [&] {
+        if (options.grid.empty())
+            run(options);
+        else
+            run_grid(options);
+    });
 }
