@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 #include "engine/art/skin_enum.h"
 #include "engine/art/sprite_base.h"
@@ -17,7 +18,6 @@ namespace kq {
 namespace {
 
 constexpr std::uint8_t timer_version = 3;
-constexpr float pi = 3.1415927f;
 
 // Times are stored in 32 bits; sums and differences are formed in 64 and brought back.
 std::int32_t clamp_time(std::int64_t time)
@@ -31,11 +31,11 @@ float apply_law(SpriteTimer::CoeffLaw law, float p)
     using Law = SpriteTimer::CoeffLaw;
     switch (law) {
     case Law::cos:
-        return (std::cos((p + 1.0f) * pi) + 1.0f) * 0.5f;
+        return (std::cos((p + 1.0f) * std::numbers::pi_v<float>) + 1.0f) * 0.5f;
     case Law::sin:
-        return std::sin(p * pi / 2.0f);
+        return std::sin(p * std::numbers::pi_v<float> / 2.0f);
     case Law::fullsin:
-        return (std::sin(2.0f * pi * p) + 1.0f) * 0.5f;
+        return (std::sin(2.0f * std::numbers::pi_v<float> * p) + 1.0f) * 0.5f;
     case Law::random:
         return random_float(1.0f);
     case Law::reverse:

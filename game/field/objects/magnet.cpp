@@ -15,7 +15,6 @@ namespace {
 
 constexpr int force_sprite_count = 7;
 constexpr float force_sprite_step = 0.897598f;
-constexpr float pi = std::numbers::pi_v<float>;
 
 // The first shift controller of the sprite, or null.
 ShiftController* first_shift(Sprite& sprite)
@@ -61,10 +60,10 @@ void Magnet::lay_force_sprite(int index)
     sprite->set_position(Vector2<float>{centre.x + m_drawing_distance * std::cos(a),
                                         centre.y + m_drawing_distance * std::sin(a)});
     // Inwards on an attracting magnet, outwards on a repelling one.
-    sprite->set_rotation(m_force > 0.0f ? a - pi : a);
+    sprite->set_rotation(m_force > 0.0f ? a - std::numbers::pi_v<float> : a);
     if (ShiftController* shift = first_shift(*sprite)) {
         shift->set_start_value(Vector2<float>{12.0f * std::cos(a), 12.0f * std::sin(a)});
-        shift->set_end_value(Vector2<float>{12.0f * std::cos(a - pi), 12.0f * std::sin(a - pi)});
+        shift->set_end_value(Vector2<float>{12.0f * std::cos(a - std::numbers::pi_v<float>), 12.0f * std::sin(a - std::numbers::pi_v<float>)});
         shift->set_variation(0.0f);
     }
     m_field->layers().layer(0).add_child(held);
