@@ -19,8 +19,10 @@ build: configure
 run: build
 	cd $(BUILD)/bin && ./vimo
 
+# The software GL renderer of the headless tests draws on the test's own thread
+# (LP_NUM_THREADS=0): the frames are small and its helper threads cost more than they save.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
+	LP_NUM_THREADS=0 ctest --test-dir $(BUILD) --output-on-failure -j $$(nproc)
 
 # The sanitizer runtime's dynamic-TLS tracking misreads some of glibc's TLS blocks as an old
 # layout and hands LeakSanitizer a bogus range, on which its exit-time check crashes ("Tracer
@@ -29,7 +31,7 @@ test: build
 test-sanitize: deps
 	@cmake -S . -B $(BUILD_SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON >/dev/null
 	@cmake --build $(BUILD_SANITIZE)
-	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(BUILD_SANITIZE) --output-on-failure -j $$(nproc)
 
 # The playing bot over every mission of the campaign, five seeds each, at the paces people play

@@ -48,16 +48,6 @@ std::int64_t interval_of(float emission)
     return static_cast<std::int64_t>(1000000.0 / double(emission));
 }
 
-void write_f32(BStream& stream, float value)
-{
-    write_u32(stream, std::bit_cast<std::uint32_t>(value));
-}
-
-float read_f32(BStream& stream)
-{
-    return std::bit_cast<float>(read_u32(stream));
-}
-
 void write_i32(BStream& stream, std::int32_t value)
 {
     write_u32(stream, static_cast<std::uint32_t>(value));

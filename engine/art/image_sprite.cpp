@@ -40,16 +40,6 @@ ArtTexturePlacement read_placement(BStream& stream)
     return static_cast<ArtTexturePlacement>(read_u32(stream));
 }
 
-void write_f32(BStream& stream, float value)
-{
-    write_u32(stream, std::bit_cast<std::uint32_t>(value));
-}
-
-float read_f32(BStream& stream)
-{
-    return std::bit_cast<float>(read_u32(stream));
-}
-
 bool valid_grid(Vector2<int> grid)
 {
     return grid.x >= 1 && grid.y >= 1 && std::int64_t(grid.x) * grid.y <= max_grid_cells;

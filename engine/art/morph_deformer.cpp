@@ -19,16 +19,6 @@ constexpr OwnProperty morph_properties[] = {
     {MorphDeformer::property_vertexes, "Morph Vertexes"},
 };
 
-void write_f32(BStream& stream, float value)
-{
-    write_u32(stream, std::bit_cast<std::uint32_t>(value));
-}
-
-float read_f32(BStream& stream)
-{
-    return std::bit_cast<float>(read_u32(stream));
-}
-
 // The point in the sprite's normalised coordinates.
 Vector2<float> normalised(Sprite& owner, Vector2<float> world)
 {

@@ -22,16 +22,6 @@ constexpr std::uint8_t beam_version = 0;
 constexpr std::int32_t max_move_step = 50;
 constexpr std::int32_t splash_interval = 20;
 
-void write_f32(BStream& stream, float value)
-{
-    write_u32(stream, std::bit_cast<std::uint32_t>(value));
-}
-
-float read_f32(BStream& stream)
-{
-    return std::bit_cast<float>(read_u32(stream));
-}
-
 // x limited to [-h, h].
 float limit(float x, float h)
 {

@@ -19,16 +19,6 @@ namespace {
 constexpr std::uint8_t sprite_version = 4;
 constexpr float degrees_to_radians = 0.017453292f;
 
-void write_f32(BStream& stream, float value)
-{
-    write_u32(stream, std::bit_cast<std::uint32_t>(value));
-}
-
-float read_f32(BStream& stream)
-{
-    return std::bit_cast<float>(read_u32(stream));
-}
-
 void write_vector(BStream& stream, Vector2<float> value)
 {
     write_f32(stream, value.x);

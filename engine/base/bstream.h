@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -262,6 +263,17 @@ inline std::uint8_t read_u8(BStream& stream)
 inline std::uint32_t read_u32(BStream& stream)
 {
     return stream.read_word();
+}
+
+/// A float as the 4 bytes of its bit pattern, and back.
+inline void write_f32(BStream& stream, float value)
+{
+    write_u32(stream, std::bit_cast<std::uint32_t>(value));
+}
+
+inline float read_f32(BStream& stream)
+{
+    return std::bit_cast<float>(read_u32(stream));
 }
 
 inline std::uint32_t read_count(BStream& stream, std::uint32_t element_size)

@@ -15,7 +15,7 @@ DXDraw& draw()
     return *DXDraw::instance();
 }
 
-host::GpuDevice& device()
+host::GpuDevice& gpu()
 {
     return *DXDraw::instance()->device();
 }
@@ -47,12 +47,12 @@ DXScreen::~DXScreen()
 bool DXScreen::begin()
 {
     // The device's own window may not be the target after another screen's frame.
-    return device().set_render_target(0) && device().begin_scene();
+    return gpu().set_render_target(0) && gpu().begin_scene();
 }
 
 std::int32_t DXScreen::present()
 {
-    return device().present(0);
+    return gpu().present(0);
 }
 
 void DXScreen::acquire_surfaces()
@@ -91,7 +91,7 @@ void DXScreen::restore()
     log << "Restoring begin." << t_io::endl;
     m_ready = false;
     release();
-    const std::int32_t result = device().reset(m_present_parameters);
+    const std::int32_t result = gpu().reset(m_present_parameters);
     if (result != host::gpu_ok) {
         log << "Reset error, code: " << result << t_io::endl;
         return;
@@ -104,12 +104,12 @@ DXMultiScreen::DXMultiScreen(const SharedPtr<Window>& window) : DXScreen(window)
 
 bool DXMultiScreen::begin()
 {
-    return device().set_render_target(m_swap_chain) && device().begin_scene();
+    return gpu().set_render_target(m_swap_chain) && gpu().begin_scene();
 }
 
 std::int32_t DXMultiScreen::present()
 {
-    return device().present(m_swap_chain);
+    return gpu().present(m_swap_chain);
 }
 
 void DXMultiScreen::acquire_surfaces()
@@ -119,7 +119,7 @@ void DXMultiScreen::acquire_surfaces()
 
 bool DXMultiScreen::init()
 {
-    m_swap_chain = device().create_swap_chain(m_present_parameters);
+    m_swap_chain = gpu().create_swap_chain(m_present_parameters);
     if (!m_swap_chain)
         return false;
     return DXScreen::init();
@@ -129,7 +129,7 @@ void DXMultiScreen::release()
 {
     DXScreen::release();
     if (m_swap_chain)
-        device().release_swap_chain(m_swap_chain);
+        gpu().release_swap_chain(m_swap_chain);
     m_swap_chain = 0;
 }
 

@@ -2,17 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/res/skin_readers.h"
 #include "game/field/field.h"
 
 namespace kq {
-
-namespace {
-
-constexpr float epsilon = 1.1920929e-07f;
-
-}
 
 void Brick::read_skin(const SkinPath& path)
 {
@@ -38,7 +33,7 @@ void Brick::on_contact(Item& other, const ContactInfo& info)
         m_integrity = std::max(m_integrity - s, 0.0f);
     if (!m_animation.empty())
         set_frame(m_animation[std::size_t(frame_for(int(m_animation.size())))]);
-    if (std::abs(m_integrity) < epsilon) {
+    if (std::abs(m_integrity) < std::numeric_limits<float>::epsilon()) {
         remove();
         m_field->spawn_effect(SkinPath("effects.adobe_destroy"), body_position(), Color{1.0f, 1.0f, 1.0f, 1.0f});
     }

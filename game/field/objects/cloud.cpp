@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <vector>
 
 #include "engine/base/math_utils.h"
@@ -14,7 +15,6 @@ namespace kq {
 
 namespace {
 
-constexpr float epsilon = 1.1920929e-07f;
 constexpr int fade_time = 2000;
 constexpr float drift_force = 12000.0f;
 constexpr float near_distance = 100.0f;
@@ -71,7 +71,7 @@ void Cloud::pick_target()
     float sum = 0.0f;
     for (const auto& [gen, piece] : pieces) {
         const float d = Vector2<float>::distance(piece->position(), centre);
-        weights.push_back(std::abs(d) < epsilon ? 0.0f : 1.0f / d);
+        weights.push_back(std::abs(d) < std::numeric_limits<float>::epsilon() ? 0.0f : 1.0f / d);
         sum += weights.back();
     }
     float x = random_float(sum);

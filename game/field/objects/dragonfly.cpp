@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "engine/base/math_utils.h"
@@ -14,7 +15,6 @@ namespace kq {
 
 namespace {
 
-constexpr float epsilon = 1.1920929e-7f;
 constexpr float arrival_radius = 3.0f;
 // Height units a millisecond.
 constexpr float climb_rate = 0.002f;
@@ -38,7 +38,7 @@ Vector2<float> around(const Vector2<float>& centre, float radius, float angle)
 }
 
 // The piece while it lives on the field, else null.
-Vimu* on_field(Vimu* piece)
+Vimu* piece_on_field(Vimu* piece)
 {
     return piece && piece->body() ? piece : nullptr;
 }
@@ -62,7 +62,7 @@ void Dragonfly::on_turn_end()
 
 Vimu* Dragonfly::carried() const
 {
-    return on_field(m_carried.get());
+    return piece_on_field(m_carried.get());
 }
 
 void Dragonfly::update(int dt)
@@ -110,12 +110,12 @@ void Dragonfly::carry_along()
 void Dragonfly::turn_to_heading()
 {
     const Vector2<float> v = velocity();
-    if (v.length() < epsilon)
+    if (v.length() < std::numeric_limits<float>::epsilon())
         return;
     const float a = wrapped_angle(angle());
     const float b = wrapped_angle(std::atan2(v.y, v.x));
     const float d = wrapped_angle(b - a);
-    if (std::fabs(d) >= epsilon)
+    if (std::fabs(d) >= std::numeric_limits<float>::epsilon())
         set_angular_velocity(m_turn_gain * std::min(d, 1.0f));
 }
 
@@ -245,7 +245,7 @@ Vimu* Dragonfly::nearest_kin(const Vimu& piece) const
 
 bool Dragonfly::is_at(const WeakPtr<Vimu>& piece) const
 {
-    const Vimu* target = on_field(piece.get());
+    const Vimu* target = piece_on_field(piece.get());
     return target && Vector2<float>::distance(target->position(), m_target) <= pick_up_tolerance;
 }
 

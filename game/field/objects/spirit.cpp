@@ -1,6 +1,7 @@
 #include "game/field/objects/spirit.h"
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 #include "engine/base/math_utils.h"
@@ -14,8 +15,6 @@
 namespace kq {
 
 namespace {
-
-constexpr float epsilon = 1.1920929e-7f;
 
 bool has_key(const SkinPath& path)
 {
@@ -101,7 +100,7 @@ void Spirit::drift(int dt)
     const Vector2<float> v = velocity();
     const float speed = v.length();
     // A spirit stopped dead has no direction to keep; it stays where it is.
-    const Vector2<float> kept = speed < epsilon ? Vector2<float>{} : v * (m_nominal_speed / speed);
+    const Vector2<float> kept = speed < std::numeric_limits<float>::epsilon() ? Vector2<float>{} : v * (m_nominal_speed / speed);
     set_velocity(rotated(kept, float(dt) * m_rotate_speed * 0.001f));
     set_angular_velocity(0.0f);
 }

@@ -19,7 +19,7 @@ bool condition_holds(Condition condition)
     return (game && game->m_profile ? *game->m_profile : newcomer).check_condition(condition);
 }
 
-void render_if_set(const SharedPtr<Sprite>& sprite, Artist& artist)
+void render_if_shown(const SharedPtr<Sprite>& sprite, Artist& artist)
 {
     if (!sprite)
         return;
@@ -57,11 +57,11 @@ void EventDlg::draw(Artist& artist)
     artist.multiply_global_color({1.0f, 1.0f, 1.0f, alpha});
     Control::draw(artist);
     if (m_chapter)
-        render_if_set(m_chapter->background, artist);
+        render_if_shown(m_chapter->background, artist);
     if (m_index < m_events->size())
-        render_if_set((*m_events)[m_index].image, artist);
+        render_if_shown((*m_events)[m_index].image, artist);
     if (m_chapter)
-        render_if_set(m_chapter->overground, artist);
+        render_if_shown(m_chapter->overground, artist);
     artist.pop_global_color();
 }
 

@@ -15,11 +15,6 @@ void write_i32(BStream& stream, std::int32_t value)
     write_u32(stream, static_cast<std::uint32_t>(value));
 }
 
-void write_f32(BStream& stream, float value)
-{
-    write_u32(stream, std::bit_cast<std::uint32_t>(value));
-}
-
 void write_bool(BStream& stream, bool value)
 {
     write_u8(stream, value ? 1 : 0);
@@ -28,11 +23,6 @@ void write_bool(BStream& stream, bool value)
 std::int32_t read_i32(BStream& stream)
 {
     return static_cast<std::int32_t>(stream.read_word());
-}
-
-float read_f32(BStream& stream)
-{
-    return std::bit_cast<float>(stream.read_word());
 }
 
 bool read_bool(BStream& stream)

@@ -19,14 +19,14 @@ namespace kq {
 
 namespace {
 
-Game& game()
+Game& current_game()
 {
     return *Game::instance();
 }
 
-const Profile& profile()
+const Profile& current_profile()
 {
-    return *game().m_profile;
+    return *current_game().m_profile;
 }
 
 /// Dots of the route keep clear of the missions by this distance.
@@ -36,9 +36,9 @@ constexpr float route_margin = 20.0f;
 
 void ProgressFrame::build_map(bool completed_now)
 {
-    const Profile& player = profile();
+    const Profile& player = current_profile();
     m_map.clear_children();
-    for (const auto& [number, chapter] : game().m_chapters) {
+    for (const auto& [number, chapter] : current_game().m_chapters) {
         // The academy shows itself alone; the campaign's map leaves it out.
         if (player.chapter == 1 && number >= 2)
             break;
@@ -51,14 +51,14 @@ void ProgressFrame::build_map(bool completed_now)
         update_trophy(number);
     }
     show_record();
-    m_progress.set_quality(player.chapter_quality, game().current_chapter().quality_target);
-    game().save();
+    m_progress.set_quality(player.chapter_quality, current_game().current_chapter().quality_target);
+    current_game().save();
 }
 
 void ProgressFrame::add_map_sprites(int chapter, int mission_number, bool completed_now)
 {
-    const Profile& player = profile();
-    const Mission& mission = game().m_chapters.at(chapter).missions.at(mission_number);
+    const Profile& player = current_profile();
+    const Mission& mission = current_game().m_chapters.at(chapter).missions.at(mission_number);
     const bool current = chapter == player.chapter && mission_number == player.mission;
     const bool reached = chapter < player.chapter || mission_number <= player.mission;
     const bool shown_later = current && mission.map_sprite_post && !player.pre_events_shown;
@@ -77,8 +77,8 @@ void ProgressFrame::add_map_sprites(int chapter, int mission_number, bool comple
 
 void ProgressFrame::update_trophy(int chapter)
 {
-    const Profile& player = profile();
-    const Chapter& record = game().m_chapters.at(chapter);
+    const Profile& player = current_profile();
+    const Chapter& record = current_game().m_chapters.at(chapter);
     // The profile keeps trophies for chapters 0 to 7 only.
     const bool held = chapter >= 0 && chapter < int(player.trophies.size()) && player.trophies[std::size_t(chapter)];
     const auto found = m_trophies.find(chapter);
@@ -92,7 +92,7 @@ void ProgressFrame::update_trophy(int chapter)
 
 void ProgressFrame::show_record()
 {
-    const Profile& player = profile();
+    const Profile& player = current_profile();
     FieldSettings record;
     record.m_lives = player.lives;
     record.m_score = player.score;
@@ -123,7 +123,7 @@ void ProgressFrame::get_view_flags(Sprite* sprite, std::uint32_t& mask, std::uin
 {
     Frame::get_view_flags(sprite, mask, flags);
     mask |= 0x100;
-    if (profile().chapter != 1)
+    if (current_profile().chapter != 1)
         flags |= 0x100;
 }
 
@@ -132,7 +132,7 @@ void ProgressFrame::draw(Artist& artist)
     Frame::draw(artist);
     const std::int32_t now = std::int32_t(time_ms());
     const TimeStamp stamp{TimeStamp::millisecond_clock, now, nullptr};
-    const bool academy = profile().chapter == 1;
+    const bool academy = current_profile().chapter == 1;
     artist.push_scissor(map_rect);
     if (!academy)
         draw_route(artist);
@@ -155,10 +155,10 @@ void ProgressFrame::draw_route(Artist& artist)
 {
     // Only between chapters: from past the last mission of the chapter before to short of the
     // chapter's first mission, and no further than the flag.
-    const Chapters& chapters = game().m_chapters;
-    const int current = profile().chapter;
+    const Chapters& chapters = current_game().m_chapters;
+    const int current = current_profile().chapter;
     const float spacing = m_path_step.size().x - 3.0f;
-    SharedPtr<TravelPath::Tracker> tracker = game().m_travel_path.create_tracker();
+    SharedPtr<TravelPath::Tracker> tracker = current_game().m_travel_path.create_tracker();
     for (auto it = chapters.begin(); it != chapters.end(); ++it) {
         const auto& [number, chapter] = *it;
         if (number <= 2)
@@ -194,7 +194,7 @@ void ProgressFrame::draw_clouds(Artist& artist, std::int32_t now)
     m_last_draw = now;
     // A long pause between draws does not release a burst of clouds.
     m_cloud_time += std::min(dt, 100);
-    const int period = game().current_chapter().cloud_appear_period;
+    const int period = current_game().current_chapter().cloud_appear_period;
     if (random_int(m_cloud_time) >= period) {
         m_cloud_time -= period;
         add_cloud();
@@ -219,7 +219,7 @@ void ProgressFrame::draw_clouds(Artist& artist, std::int32_t now)
 
 void ProgressFrame::draw_haze(Artist& artist)
 {
-    m_haze_alpha += (game().current_chapter().haze_level - m_haze_alpha) * 0.001f;
+    m_haze_alpha += (current_game().current_chapter().haze_level - m_haze_alpha) * 0.001f;
     const Color& shown = m_haze.color();
     const Color wanted{1, 1, 1, m_haze_alpha};
     if (std::fabs(shown.r - wanted.r) >= FLT_EPSILON || std::fabs(shown.g - wanted.g) >= FLT_EPSILON ||
