@@ -29,6 +29,19 @@ public:
     {
         return driver.wait_for("the name [" + text + "]", [this, text] { return box().text() == text; });
     }
+    /// Types a name and Return, keeps the words of the refusal that follows and answers it.
+    GameDriver& refused(GameDriver& driver, const std::string& typed, std::string& legend)
+    {
+        return holds(driver.type_text(typed), typed)
+            .press_key(SDLK_RETURN)
+            .wait_for("the message", [this] { return message_over(*dialog) != nullptr; })
+            .click([this, &legend] {
+                MessageDialog& message = *message_over(*dialog);
+                legend = shown_text(message.legend().sprite());
+                return message_button(message, "ok");
+            })
+            .wait_for("the message gone", [this] { return message_over(*dialog) == nullptr; });
+    }
 };
 
 std::string current_player()
@@ -96,15 +109,7 @@ TEST(NewProfileDlg, ANameInUseIsRefusedAndOneDifferingInCaseIsANewPlayer)
     std::string legend;
     at_menu_with(driver, {"Ann"}, "Ann");
     run.open(driver);
-    run.holds(driver.type_text("Ann"), "Ann")
-        .press_key(SDLK_RETURN)
-        .wait_for("the message", [&] { return message_over(*run.dialog) != nullptr; })
-        .click([&] {
-            MessageDialog& message = *message_over(*run.dialog);
-            legend = shown_text(message.legend().sprite());
-            return message_button(message, "ok");
-        })
-        .wait_for("the message gone", [&] { return message_over(*run.dialog) == nullptr; })
+    run.refused(driver, "Ann", legend)
         .then([&] {
             EXPECT_TRUE(run.dialog->is_attached());
             EXPECT_EQ(run.box().text(), "Ann");
@@ -138,15 +143,7 @@ TEST(NewProfileDlg, SpacesAroundANameAreDropped)
     std::string legend;
     at_menu_with(driver, {"Ann"}, "Ann");
     run.open(driver);
-    run.holds(driver.type_text(" Ann "), " Ann ")
-        .press_key(SDLK_RETURN)
-        .wait_for("the message", [&] { return message_over(*run.dialog) != nullptr; })
-        .click([&] {
-            MessageDialog& message = *message_over(*run.dialog);
-            legend = shown_text(message.legend().sprite());
-            return message_button(message, "ok");
-        })
-        .wait_for("the message gone", [&] { return message_over(*run.dialog) == nullptr; });
+    run.refused(driver, " Ann ", legend);
     for (int i = 0; i < 5; ++i)
         driver.press_key(SDLK_BACKSPACE);
     run.holds(driver, "").type_text(" Bo  ");
