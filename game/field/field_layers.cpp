@@ -70,16 +70,21 @@ Vector2<float> FieldLayers::place_text(const Vector2<float>& point, const Vector
         return std::none_of(taken.begin(), taken.end(), [&block](const Rect& text) { return overlap(block, text); });
     };
     // Candidates a few pixels apart, nearest first: up and down, then the same a block's
-    // width to the left and to the right.
+    // width to the left and to the right, two widths, and so on across the whole field (by
+    // an edge the columns beyond it fall onto the edge's own).
     constexpr float step = 4.0f;
     const int steps = int(m_text_bounds.h / step);
-    for (const float dx : {0.0f, -size.x, size.x})
+    const int columns = size.x > 0 ? int(m_text_bounds.w / size.x) + 1 : 0;
+    const float x = keep_inside(point, size).x;
+    for (int column = 0; column <= 2 * columns; ++column) {
+        const float dx = (column % 2 ? -1.0f : 1.0f) * float((column + 1) / 2) * size.x;
         for (int i = 0; i <= 2 * steps; ++i) {
             const float dy = (i % 2 ? -1.0f : 1.0f) * float((i + 1) / 2) * step;
-            const Vector2<float> at = keep_inside({point.x + dx, point.y + dy}, size);
+            const Vector2<float> at = keep_inside({x + dx, point.y + dy}, size);
             if (is_free(swept(at, size)))
                 return at;
         }
+    }
     return keep_inside(point, size);
 }
 
