@@ -103,6 +103,8 @@ public:
     void draw_frame();
     /// Draws a frame from the scheduler and lists the next one for when the pacer says.
     void paced_frame();
+    /// At most `rate` frames a second from the next frame on (60 until set).
+    void set_max_frame_rate(int rate) { m_pacer = FramePacer(rate); }
 
     RootControl* root() const { return m_root.get(); }
     /// The window whose input the UI takes.

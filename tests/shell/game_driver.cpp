@@ -8,6 +8,7 @@
 #include "engine/base/mainframe.h"
 #include "engine/host/window/sdl_window.h"
 #include "engine/platform/api_window.h"
+#include "engine/ui/ui.h"
 #include "game/shell/play/game_frame.h"
 #include "game/shell/screens/intro_frame.h"
 
@@ -16,6 +17,9 @@ namespace kq::test {
 namespace {
 
 constexpr std::int64_t driver_period_ms = 10;
+/// Frames a second of the driven game, a third of a player's: drawing takes most of the time a
+/// script runs.
+constexpr int driven_frame_rate = 20;
 
 }
 
@@ -28,6 +32,7 @@ public:
     void start() override
     {
         Vimo::start();
+        UI::instance()->set_max_frame_rate(driven_frame_rate);
         Mainframe::add_task([this] { m_driver.advance(); }, reinterpret_cast<Mainframe::TaskId>(&m_driver),
                             driver_period_ms, Mainframe::periodic);
     }

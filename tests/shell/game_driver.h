@@ -21,8 +21,11 @@
 //     EXPECT_EQ(driver.run(), 0);
 //     EXPECT_EQ(driver.failure(), "");
 //
-// The window starts without the focus (no desktop gives it one offscreen); the script's first
-// step gives it, as a desktop does when a program's window opens. One driver runs at a time.
+// The game runs on the driver's own clock: whenever the scheduler would sleep, the time moves on
+// at once, so a script plays as fast as the machine draws and a busy machine cannot stretch
+// or squeeze the time between its steps. The window starts without the focus (no desktop gives
+// it one offscreen); the script's first step gives it, as a desktop does when a program's
+// window opens. One driver runs at a time.
 #include <SDL.h>
 
 #include <cstdint>
@@ -33,6 +36,7 @@
 #include "engine/base/vector2.h"
 #include "game/shell/app/game.h"
 #include "game/shell/app/vimo.h"
+#include "tests/base/manual_clock.h"
 #include "tests/base/temp_dir.h"
 
 namespace kq {
@@ -129,6 +133,7 @@ private:
     void push(SDL_Event event);
     void push_key(SDL_Keycode key, Uint16 modifiers, bool down);
 
+    ManualClock m_clock;
     TempDir m_home;
     std::string m_saved_home;
     bool m_had_home = false;

@@ -5,7 +5,6 @@
 #include "engine/base/clock.h"
 #include "game/shell/screens/intro_frame.h"
 #include "game/shell/screens/title_frame.h"
-#include "tests/base/manual_clock.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
@@ -26,9 +25,8 @@ TEST(GameRun, EachLogoGivesWayToTheNextScreenAtAKeyOrAClick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
-        // On the test's clock a busy machine cannot make a skipped logo look like one left
+        // On the driver's clock a busy machine cannot make a skipped logo look like one left
         // alone.
-        ManualClock clock;
         GameDriver driver;
         Frame* logo = nullptr;
         std::int64_t shown = 0;

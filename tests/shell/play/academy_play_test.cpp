@@ -13,7 +13,6 @@
 #include "engine/base/clock.h"
 #include "game/shell/play/game_frame.h"
 #include "game/shell/screens/title_frame.h"
-#include "tests/base/manual_clock.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
@@ -90,7 +89,6 @@ Vector2<int> rounded(const Vector2<float>& p)
 TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)
 {
     constexpr int max_shots = 150;
-    ManualClock clock;
     GameDriver driver;
     auto shot = std::make_shared<Shot>();
     auto shots = std::make_shared<int>(0);

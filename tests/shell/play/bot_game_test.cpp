@@ -14,7 +14,6 @@
 #include "game/shell/play/profile_field_game.h"
 #include "game/shell/progress/profile.h"
 #include "game/shell/screens/title_frame.h"
-#include "tests/base/manual_clock.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
@@ -76,7 +75,6 @@ TEST(BotGame, TheBotsGameAndThePlayersGameAwardTheSameLevelsForTheSameProgress)
         Awards player;
         Awards bot;
         {
-            ManualClock clock;
             GameDriver driver;
             driver.skip_intro()
                 .wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); })

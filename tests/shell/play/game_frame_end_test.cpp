@@ -21,7 +21,6 @@
 #include "game/shell/play/game_frame.h"
 #include "game/shell/progress/save_data.h"
 #include "game/shell/screens/title_frame.h"
-#include "tests/base/manual_clock.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
@@ -166,7 +165,6 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
         int last_score = 0;
         int production_count = 0;
         {
-            ManualClock clock;
             GameDriver driver;
             start_first_mission(driver, [](Profile& profile) { profile.powerups[std::size_t(Powerup::coin)] = 0; });
             driver.then([&seen, &last_score, &production_count, &c] {
@@ -271,7 +269,6 @@ TEST(GameFrameEnd, AFailureWithACoinAsksForItAndSpendingItSkipsTheMission)
         int coins_after = -1;
         Profile saved;
         {
-            ManualClock clock;
             GameDriver driver;
             start_first_mission(driver, [&c](Profile& profile) {
                 profile.lives = c.lives;

@@ -16,7 +16,6 @@
 #include "game/shell/play/top_panel.h"
 #include "game/shell/screens/progress_panel.h"
 #include "game/shell/screens/title_frame.h"
-#include "tests/base/manual_clock.h"
 #include "tests/shell/game_driver.h"
 #include "tests/shell/panel_fixture.h"
 #include "tests/shell/profile_dialogs.h"
@@ -169,7 +168,6 @@ TEST_F(PanelsDeviceTest, ThePanelsButtonsSayWhatTheyDo)
 
 TEST(PanelsInGameFrame, ThePanelsOfARunningMissionDrawOverTheFieldWhereTheSkinPutsThem)
 {
-    ManualClock clock;
     GameDriver driver;
     SharedPtr<Texture> image;
     Vector2<int> size;

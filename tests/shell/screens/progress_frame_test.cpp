@@ -15,7 +15,6 @@
 #include "engine/ui/dialog.h"
 #include "engine/ui/frame_manager.h"
 #include "game/shell/screens/title_frame.h"
-#include "tests/base/manual_clock.h"
 #include "tests/shell/game_driver.h"
 #include "tests/shell/route_chapters.h"
 
@@ -122,7 +121,6 @@ protected:
         EXPECT_EQ(driver.log("error"), "");
     }
 
-    ManualClock clock;
     GameDriver driver;
     SharedPtr<ProgressFrame> frame;
     std::deque<GameState> outcomes;
