@@ -1,7 +1,10 @@
 # The two commands of a new machine: `make run` and `make test`.
 BUILD          := build
 BUILD_SANITIZE := build-sanitize
-CMAKE_FLAGS    := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Line tables only (-g1): backtraces and sanitizer reports keep their files and lines, and the
+# compiler does a fifth less work than with full debug information.
+CMAKE_FLAGS    := -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+SANITIZE_FLAGS := -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DKQ_SANITIZE=ON
 
 .PHONY: all deps configure build run test test-sanitize fuzz campaign clean
 
@@ -29,7 +32,7 @@ test: build
 # caught signal 11") whenever a block happens to sit at that offset; intercept_tls_get_addr=0
 # turns that tracking off.
 test-sanitize: deps
-	@cmake -S . -B $(BUILD_SANITIZE) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKQ_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(BUILD_SANITIZE) $(SANITIZE_FLAGS) >/dev/null
 	@cmake --build $(BUILD_SANITIZE)
 	LP_NUM_THREADS=0 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --test-dir $(BUILD_SANITIZE) --output-on-failure -j $$(nproc)
