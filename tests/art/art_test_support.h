@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/art/sprite_base.h"
+#include "engine/art/time_stamp.h"
 #include "engine/base/bstream.h"
 #include "engine/base/buffer.h"
 #include "engine/base/exception.h"
@@ -28,6 +29,12 @@ inline std::string le32(std::uint32_t value)
 inline std::string u8(std::uint8_t value)
 {
     return std::string(1, static_cast<char>(value));
+}
+
+/// The time stamp `time` on `clock` (milliseconds by default).
+inline TimeStamp at(std::int32_t time, std::uint32_t clock = TimeStamp::millisecond_clock)
+{
+    return TimeStamp{clock, time, nullptr};
 }
 
 /// The message of the exception that `action` throws, or "" when it throws none.

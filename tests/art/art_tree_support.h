@@ -3,6 +3,7 @@
 // Drawing sprites for the tests of the tree: a sprite kind that draws its local rectangle in
 // its colour, and a frame rendered into the recording artist.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/art/sprite.h"
@@ -83,6 +84,15 @@ inline std::vector<DeviceVertex> render_frame(Sprite& root)
     for (const RecordedBatch& batch : artist.batches)
         vertices.insert(vertices.end(), batch.vertices.begin(), batch.vertices.end());
     return vertices;
+}
+
+
+/// The names of the sprite's children, in order.
+inline std::vector<std::string> child_names(Sprite& sprite)
+{
+    std::vector<std::string> names;
+    sprite.for_each_child([&names](Sprite* child) { names.push_back(child->name().c_str()); }, false);
+    return names;
 }
 
 }

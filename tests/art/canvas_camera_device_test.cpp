@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "device_shot.h"
 #include "engine/art/camera_sprite.h"
 #include "engine/art/canvas_sprite.h"
 #include "engine/res/res.h"
@@ -21,7 +22,7 @@ constexpr int screen_h = 48;
 
 // The canvas reads its borders from the document; everything else a sprite reads is in
 // "defaults".
-const char* const document = R"(
+const char* const canvas_document = R"(
 vimo { window { fullscreen false color_depth 32 size [(64, 48)] fixed false caption "t" max_display_frequency 60 } }
 defaults { state_mask 0 state_value 0 position [(0, 0)] pivot [(0, 0)] size [(8, 8)] rotation 0
   scale [(1, 1)] depth 0 color [(1, 1, 1)] shape rectangle clickability childs blend_type 0
@@ -48,8 +49,6 @@ std::uint32_t rgb(int column_band, int row_band)
     return std::uint32_t(band_level[column_band]) << 16 | std::uint32_t(band_level[row_band]) << 8;
 }
 
-using Shot = std::vector<std::uint32_t>;
-
 class CanvasCameraDeviceTest : public testing::Test
 {
 protected:
@@ -66,13 +65,8 @@ protected:
     }
 
 private:
-    DeviceServices m_device{{{"scene.sdt", document}}, {"scene.sdt"}};
+    DeviceServices m_device{{{"scene.sdt", canvas_document}}, {"scene.sdt"}};
 };
-
-std::uint32_t at(const Shot& shot, int x, int y)
-{
-    return shot.at(std::size_t(y * screen_w + x));
-}
 
 // A white square in the colour given, at a world position (not following its parent).
 SharedPtr<ImageSprite> square(Vector2<float> position, Vector2<float> size, const Color& color)
@@ -119,7 +113,7 @@ TEST_F(CanvasCameraDeviceTest, ACanvasStretchesItsMiddleAndNeverShowsTheSourcesL
         {62, 42, 0, "outside after the end"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(at(shot, c.x, c.y), c.expected) << c.what << " at " << c.x << "," << c.y;
+        EXPECT_EQ(pixel_at(shot, c.x, c.y), c.expected) << c.what << " at " << c.x << "," << c.y;
 }
 
 TEST_F(CanvasCameraDeviceTest, ACanvasShiftsItsChildrenByTheTopLeftBorderLessTheChildOffset)
@@ -134,19 +128,19 @@ TEST_F(CanvasCameraDeviceTest, ACanvasShiftsItsChildrenByTheTopLeftBorderLessThe
     canvas->set_child_offset({2, 3});
     const Shot shot = draw(*canvas);
     ASSERT_EQ(shot.size(), std::size_t(screen_w * screen_h));
-    EXPECT_EQ(at(shot, 11, 10), 0x0000FFu);
-    EXPECT_EQ(at(shot, 14, 13), 0x0000FFu);
-    EXPECT_NE(at(shot, 10, 10), 0x0000FFu);
-    EXPECT_NE(at(shot, 15, 13), 0x0000FFu);
-    EXPECT_NE(at(shot, 11, 14), 0x0000FFu);
+    EXPECT_EQ(pixel_at(shot, 11, 10), 0x0000FFu);
+    EXPECT_EQ(pixel_at(shot, 14, 13), 0x0000FFu);
+    EXPECT_NE(pixel_at(shot, 10, 10), 0x0000FFu);
+    EXPECT_NE(pixel_at(shot, 15, 13), 0x0000FFu);
+    EXPECT_NE(pixel_at(shot, 11, 14), 0x0000FFu);
     // What is drawn after the canvas is not shifted.
     SharedPtr<Sprite> root(new Sprite);
     root->add_child(canvas);
     root->add_child(square({40, 30}, {2, 2}, {1, 1, 1, 1}));
     const Shot after = draw(*root);
-    EXPECT_EQ(at(after, 40, 30), 0xFFFFFFu);
-    EXPECT_EQ(at(after, 41, 31), 0xFFFFFFu);
-    EXPECT_EQ(at(after, 11, 10), 0x0000FFu);
+    EXPECT_EQ(pixel_at(after, 40, 30), 0xFFFFFFu);
+    EXPECT_EQ(pixel_at(after, 41, 31), 0xFFFFFFu);
+    EXPECT_EQ(pixel_at(after, 11, 10), 0x0000FFu);
 }
 
 TEST_F(CanvasCameraDeviceTest, ACameraShowsItsRectangleAsTheWholeScreenInItsColour)
@@ -186,13 +180,13 @@ TEST_F(CanvasCameraDeviceTest, ACameraShowsItsRectangleAsTheWholeScreenInItsColo
             return true;
         };
         const int last = c.side - 1;
-        EXPECT_TRUE(near(at(shot, c.left, c.top), c.channels)) << c.what << std::hex << " " << at(shot, c.left, c.top);
-        EXPECT_TRUE(near(at(shot, c.left + last, c.top + last), c.channels)) << c.what;
-        EXPECT_EQ(at(shot, c.left - 1, c.top), 0u) << c.what;
-        EXPECT_EQ(at(shot, c.left + c.side, c.top + last), 0u) << c.what;
-        EXPECT_EQ(at(shot, c.left, c.top + c.side), 0u) << c.what;
-        EXPECT_EQ(at(shot, 50, 40), 0xFFFFFFu) << c.what;
-        EXPECT_EQ(at(shot, 51, 41), 0xFFFFFFu) << c.what;
+        EXPECT_TRUE(near(pixel_at(shot, c.left, c.top), c.channels)) << c.what << std::hex << " " << pixel_at(shot, c.left, c.top);
+        EXPECT_TRUE(near(pixel_at(shot, c.left + last, c.top + last), c.channels)) << c.what;
+        EXPECT_EQ(pixel_at(shot, c.left - 1, c.top), 0u) << c.what;
+        EXPECT_EQ(pixel_at(shot, c.left + c.side, c.top + last), 0u) << c.what;
+        EXPECT_EQ(pixel_at(shot, c.left, c.top + c.side), 0u) << c.what;
+        EXPECT_EQ(pixel_at(shot, 50, 40), 0xFFFFFFu) << c.what;
+        EXPECT_EQ(pixel_at(shot, 51, 41), 0xFFFFFFu) << c.what;
     }
 }
 

@@ -121,11 +121,6 @@ const ResHandleBase& font_of(TextSprite& sprite)
     return *font;
 }
 
-TimeStamp at(std::int32_t time)
-{
-    return TimeStamp{TimeStamp::millisecond_clock, time, nullptr};
-}
-
 template <class T>
 void expect_interpolation_copied()
 {

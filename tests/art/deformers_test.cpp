@@ -53,11 +53,6 @@ Vector2<float> corner(Sprite& sprite, std::size_t index)
     return {v.x, v.y};
 }
 
-TimeStamp at(std::int32_t time)
-{
-    return TimeStamp{TimeStamp::millisecond_clock, time, nullptr};
-}
-
 TEST(LensDeformer, PushesPointsInsideTheCircleTowardsTheRim)
 {
     struct Case {

@@ -9,14 +9,13 @@
 #include "controller_test_support.h"
 #include "engine/art/interpolate_controller.h"
 #include "engine/base/clone.h"
+#include "engine/base/math_utils.h"
 #include "engine/base/random.h"
 #include "tests/res/test_skin_environment.h"
 
 namespace kq::test {
 
 namespace {
-
-constexpr float pi = 3.1415927f;
 
 std::vector<float> rgba(const Sprite& sprite)
 {

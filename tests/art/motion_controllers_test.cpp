@@ -11,6 +11,7 @@
 #include "controller_test_support.h"
 #include "engine/art/motion_controllers.h"
 #include "engine/base/clone.h"
+#include "engine/base/math_utils.h"
 #include "engine/base/random.h"
 #include "tests/base/log_capture.h"
 #include "tests/res/test_skin_environment.h"
@@ -20,8 +21,6 @@ namespace kq::test {
 using testing::HasSubstr;
 
 namespace {
-
-constexpr float pi = 3.1415927f;
 
 // A target whose point is fixed.
 class FixedTarget : public ParticleTarget

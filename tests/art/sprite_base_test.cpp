@@ -62,11 +62,6 @@ SpriteTimer* timer_of(std::int32_t period, SpriteTimer::Cyclic cyclic = SpriteTi
     return timer;
 }
 
-TimeStamp at(std::int32_t time, std::uint32_t clock = TimeStamp::millisecond_clock)
-{
-    return TimeStamp{clock, time, nullptr};
-}
-
 std::vector<SpriteBase*> members(SpriteBase& object)
 {
     std::vector<SpriteBase*> found;

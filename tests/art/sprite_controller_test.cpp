@@ -19,7 +19,7 @@ using testing::HasSubstr;
 namespace {
 
 // Counts what the controller base asks of a kind.
-class Probe : public SpriteController
+class CountingController : public SpriteController
 {
 public:
     void apply() override { ++applies; }
@@ -46,7 +46,7 @@ TEST(SpriteController, MomentaryAppliesAtStartOnlyAndFleetingRevertsOnStop)
     };
     for (const Case& c : cases) {
         ControllerRig rig;
-        Probe& probe = rig.attach(new Probe);
+        CountingController& probe = rig.attach(new CountingController);
         probe.set_momentary(c.momentary);
         probe.set_fleeting(c.fleeting);
         rig.at(0);   // starts, then the first update
@@ -61,7 +61,7 @@ TEST(SpriteController, MomentaryAppliesAtStartOnlyAndFleetingRevertsOnStop)
 TEST(SpriteController, FinishesWhenTransientOrSwitchedOff)
 {
     ControllerRig rig;
-    Probe& probe = rig.attach(new Probe);
+    CountingController& probe = rig.attach(new CountingController);
     auto* timer = new SpriteTimer;
     timer->set_period(100);
     probe.set_timer(timer);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "art_test_support.h"
+#include "device_shot.h"
 #include "engine/art/frame_sprite.h"
 #include "engine/art/image_sprite.h"
 #include "engine/art/text_sprite.h"
@@ -42,8 +43,6 @@ scene "class kq::FrameSprite" : defaults {
 }
 )";
 
-using Shot = std::vector<std::uint32_t>;
-
 class SpriteDeviceTest : public testing::Test
 {
 protected:
@@ -76,11 +75,6 @@ protected:
 private:
     DeviceServices m_device{{{"scene.sdt", scene_document}}, {"scene.sdt"}};
 };
-
-std::uint32_t at(const Shot& shot, int x, int y)
-{
-    return shot[std::size_t(y * 64 + x)];
-}
 
 template <class T>
 SharedPtr<T> from_skin(const char* path)
@@ -117,7 +111,7 @@ TEST_F(SpriteDeviceTest, ATreeFromTheSkinAndFromItsBinaryFileDrawTheSamePixels)
         {7, 19, 0xFFFF00, "outline's bottom right"}, {4, 18, 0x000000, "inside the outline"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(at(from_skin_shot, c.x, c.y), c.rgb) << c.what << " at " << c.x << "," << c.y;
+        EXPECT_EQ(pixel_at(from_skin_shot, c.x, c.y), c.rgb) << c.what << " at " << c.x << "," << c.y;
 
     // The whole tree through a binary file.
     StringBuffer file;
@@ -157,8 +151,8 @@ TEST_F(SpriteDeviceTest, OlderBinaryFormsOfAPictureDrawLikeTheSkin)
     const SharedPtr<ImageSprite> pic = from_skin<ImageSprite>("scene.pic");
     const Shot expected = draw(*pic);
     ASSERT_EQ(expected.size(), 64u * 48u);
-    EXPECT_EQ(at(expected, 4, 4), 0x00FF00u);
-    EXPECT_EQ(at(expected, 12, 12), 0x000000u);
+    EXPECT_EQ(pixel_at(expected, 4, 4), 0x00FF00u);
+    EXPECT_EQ(pixel_at(expected, 12, 12), 0x000000u);
 
     StringBuffer sprite_part;
     {

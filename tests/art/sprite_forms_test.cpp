@@ -17,13 +17,6 @@ using testing::HasSubstr;
 
 namespace {
 
-std::vector<std::string> child_names(Sprite& sprite)
-{
-    std::vector<std::string> names;
-    sprite.for_each_child([&names](Sprite* child) { names.push_back(child->name().c_str()); }, false);
-    return names;
-}
-
 // Every key a sprite reads, for nodes to inherit from.
 const char* const defaults =
     "defaults { state_mask 0 state_value 0 position [(0, 0)] pivot [(0, 0)] size [(32, 32)] rotation 0\n"

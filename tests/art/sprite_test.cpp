@@ -11,6 +11,7 @@
 #include "art_tree_support.h"
 #include "engine/base/class_desc.h"
 #include "engine/base/clone.h"
+#include "engine/base/math_utils.h"
 #include "tests/base/log_capture.h"
 
 namespace kq::test {
@@ -18,8 +19,6 @@ namespace kq::test {
 using testing::HasSubstr;
 
 namespace {
-
-constexpr float pi = 3.1415927f;
 
 SharedPtr<Tile> tile(const char* name, Vector2<float> position, Vector2<float> size = {10, 10},
                      std::uint32_t inherit = IF_DEFAULT)
@@ -32,23 +31,11 @@ SharedPtr<Tile> tile(const char* name, Vector2<float> position, Vector2<float> s
     return made;
 }
 
-TimeStamp at(std::int32_t time)
-{
-    return TimeStamp{TimeStamp::millisecond_clock, time, nullptr};
-}
-
 SpriteTimer* run_of(std::int32_t period)
 {
     auto* timer = new SpriteTimer;
     timer->set_period(period);
     return timer;
-}
-
-std::vector<std::string> child_names(Sprite& sprite)
-{
-    std::vector<std::string> names;
-    sprite.for_each_child([&names](Sprite* child) { names.push_back(child->name().c_str()); }, false);
-    return names;
 }
 
 struct Corner

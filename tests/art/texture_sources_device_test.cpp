@@ -18,7 +18,7 @@
 namespace kq::test {
 namespace {
 
-const char* const document = R"(
+const char* const sources_document = R"(
 vimo { window { fullscreen false color_depth 32 size [(64, 48)] fixed false caption "t" max_display_frequency 60 } }
 defaults { state_mask 0 state_value 0 position [(0, 0)] pivot [(0, 0)] size [(4, 4)] rotation 0
   scale [(1, 1)] depth 0 color [(1, 1, 1)] shape rectangle clickability childs blend_type 0
@@ -56,7 +56,7 @@ std::vector<FolderFile> folder_files()
         }
     }
     return {
-        {"scene.sdt", document},
+        {"scene.sdt", sources_document},
         {"art/page.png", png_file({8, 4, PNG_COLOR_TYPE_RGB, 8, page})},
         {"art/sheet.res", "Texture t { filename = page.png resgroup = g }\n"
                           "Sprite \"art/pic.png\" { texture = t rect = 4, 0, 4, 4 resgroup = g }\n"},
@@ -79,7 +79,7 @@ private:
     DeviceServices m_device{folder_files(), {"scene.sdt"}};
 };
 
-SharedPtr<ImageSprite> from_skin(const char* path)
+SharedPtr<ImageSprite> picture_from_skin(const char* path)
 {
     SharedPtr<ImageSprite> sprite(new ImageSprite);
     sprite->read_skin(SkinPath(path));
@@ -87,7 +87,7 @@ SharedPtr<ImageSprite> from_skin(const char* path)
 }
 
 // Whether each channel of the pixel is within 2 of the expected one.
-bool near(std::uint32_t pixel, std::array<int, 3> rgb)
+bool near_rgb(std::uint32_t pixel, std::array<int, 3> rgb)
 {
     for (int i = 0; i < 3; ++i) {
         if (std::abs(int(pixel >> (16 - 8 * i) & 0xFF) - rgb[std::size_t(i)]) > 2)
@@ -98,7 +98,7 @@ bool near(std::uint32_t pixel, std::array<int, 3> rgb)
 
 TEST_F(TextureSourcesDeviceTest, APictureFromAnAtlasShowsItsRectangleOfThePage)
 {
-    const SharedPtr<ImageSprite> picture = from_skin("from_atlas");
+    const SharedPtr<ImageSprite> picture = picture_from_skin("from_atlas");
     ASSERT_NE(dynamic_cast<SubTexture*>(picture->texture().get()), nullptr);
     const std::vector<std::uint32_t> shot = draw(*picture);
     ASSERT_EQ(shot.size(), 64u * 48u);
@@ -111,7 +111,7 @@ TEST_F(TextureSourcesDeviceTest, APictureFromAnAtlasShowsItsRectangleOfThePage)
                 const auto c = page_colour(x - 10 + 4, y - 10);
                 expected = {c[0], c[1], c[2]};
             }
-            EXPECT_TRUE(near(shot[std::size_t(y * 64 + x)], expected))
+            EXPECT_TRUE(near_rgb(shot[std::size_t(y * 64 + x)], expected))
                 << x << "," << y << ": " << std::hex << shot[std::size_t(y * 64 + x)];
         }
     }
@@ -119,7 +119,7 @@ TEST_F(TextureSourcesDeviceTest, APictureFromAnAtlasShowsItsRectangleOfThePage)
 
 TEST_F(TextureSourcesDeviceTest, APictureFromAColourAndAlphaPairIsTranslucentByTheAlphaImage)
 {
-    const SharedPtr<ImageSprite> picture = from_skin("from_pair");
+    const SharedPtr<ImageSprite> picture = picture_from_skin("from_pair");
     const std::vector<std::uint32_t> shot = draw(*picture);
     ASSERT_EQ(shot.size(), 64u * 48u);
     // Blended over black: each channel of the colour times the alpha of its column.
@@ -131,7 +131,7 @@ TEST_F(TextureSourcesDeviceTest, APictureFromAColourAndAlphaPairIsTranslucentByT
                 for (int i = 0; i < 3; ++i)
                     expected[std::size_t(i)] = (glass_colour[std::size_t(i)] * a + 127) / 255;
             }
-            EXPECT_TRUE(near(shot[std::size_t(y * 64 + x)], expected))
+            EXPECT_TRUE(near_rgb(shot[std::size_t(y * 64 + x)], expected))
                 << x << "," << y << ": " << std::hex << shot[std::size_t(y * 64 + x)];
         }
     }

@@ -87,7 +87,13 @@ KQ_TYPE_NAME(kq::test::Faulty, "struct kq::test::Faulty");
 namespace kq::rtti {
 namespace {
 
-using namespace test;
+using test::Child;
+using test::Faulty;
+using test::Leaf;
+using test::Pair;
+using test::Parent;
+using test::Stranger;
+using test::register_test_shapes;
 
 class CloneTest : public testing::Test
 {

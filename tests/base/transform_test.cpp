@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
+#include "engine/base/math_utils.h"
 
 namespace kq {
 namespace {
-
-const float pi = std::acos(-1.0f);
 
 void expect_near(Vector2<float> actual, Vector2<float> expected)
 {

@@ -21,8 +21,8 @@ std::string utf16le(const std::u16string& text, const std::string& extra = "")
 }
 
 // Every token up to the end, or the text of the error that stopped the reading.
-std::vector<std::u16string> tokens_of(const std::string& bytes, std::string& error,
-                                      std::uint32_t* last_line = nullptr)
+std::vector<std::u16string> wide_tokens_of(const std::string& bytes, std::string& error,
+                                           std::uint32_t* last_line = nullptr)
 {
     std::vector<std::u16string> tokens;
     try {
@@ -70,7 +70,7 @@ TEST(WStream, ScansTokensOfSixteenBitUnits)
     for (const Case& c : cases) {
         std::string error;
         std::uint32_t last_line = 0;
-        EXPECT_EQ(tokens_of(utf16le(c.input), error, &last_line), c.tokens) << c.name;
+        EXPECT_EQ(wide_tokens_of(utf16le(c.input), error, &last_line), c.tokens) << c.name;
         EXPECT_EQ(error, "") << c.name;
         EXPECT_EQ(last_line, c.last_line) << c.name;
     }
@@ -91,7 +91,7 @@ TEST(WStream, ReportsFormatErrorsWithTheLine)
     };
     for (const Case& c : cases) {
         std::string error;
-        tokens_of(utf16le(c.input), error);
+        wide_tokens_of(utf16le(c.input), error);
         EXPECT_EQ(error.rfind(prefix, 0), 0u) << c.name << ": " << error;
         EXPECT_TRUE(error.ends_with(c.error)) << c.name << ": " << error;
     }
@@ -127,7 +127,7 @@ TEST(WStream, LooksAheadWithoutConsuming)
 TEST(WStream, IgnoresATrailingOddByte)
 {
     std::string error;
-    EXPECT_EQ(tokens_of(utf16le(u"ab", "c"), error), std::vector<std::u16string>{u"ab"});
+    EXPECT_EQ(wide_tokens_of(utf16le(u"ab", "c"), error), std::vector<std::u16string>{u"ab"});
     EXPECT_EQ(error, "");
 }
 

@@ -18,8 +18,6 @@ using test::PieceField;
 const char* scored_mission = R"(
     scored : mission_keys { mastery <idol> "class kq::MasteryIdol" { present true sprite : image_keys { } rainbow ""
         target_mastery 1000 sword : image_keys { } } })";
-const char* text_effects = test::floating_text_effect;
-
 struct Caption
 {
     std::string text;
@@ -30,7 +28,7 @@ struct Caption
 class ChainsTest : public testing::Test
 {
 protected:
-    ChainsTest() : m_f({}, scored_mission, "scored", text_effects)
+    ChainsTest() : m_f({}, scored_mission, "scored", test::floating_text_effect)
     {
         m_field.signals().on_chain().connect([this](int count) { m_chains.push_back(count); }, this);
     }
@@ -108,7 +106,7 @@ TEST_F(ChainsTest, AChainPaysFromThreePiecesOn)
         int mastery;
     };
     for (const Case c : {Case{1, 0, 0}, Case{2, 0, 0}, Case{3, 100, 3}, Case{9, 700, 11}}) {
-        PieceField f({}, scored_mission, "scored", text_effects);
+        PieceField f({}, scored_mission, "scored", test::floating_text_effect);
         std::vector<int> chains;
         f.field.signals().on_chain().connect([&chains](int count) { chains.push_back(count); }, this);
         std::vector<Vimu*> pieces;
@@ -159,7 +157,7 @@ TEST_F(ChainsTest, ARicochetPaysForEveryHitAfterTheFirst)
         int mastery;
     };
     for (const Case c : {Case{0, 0, 0}, Case{1, 0, 0}, Case{2, 20, 2}, Case{6, 100, 4}}) {
-        PieceField f({}, scored_mission, "scored", text_effects);
+        PieceField f({}, scored_mission, "scored", test::floating_text_effect);
         Vimu* piece = f.add("red", {500, 400});
         ASSERT_TRUE(f.shoot({500, 400}, {480, 400}));
         for (int i = 0; i < c.hits; ++i) {
@@ -219,7 +217,7 @@ TEST_F(ChainsTest, ATrailOfShotsWhosePiecesDiePaysFromTheFifthOn)
 TEST_F(ChainsTest, AShotThatCutsTheTurnShortAndScoresIsFast)
 {
     for (const int difficulty : {0, 2}) {
-        PieceField f({}, scored_mission, "scored", text_effects);
+        PieceField f({}, scored_mission, "scored", test::floating_text_effect);
         f.game.difficulty_index = difficulty;
         f.add("red", {200, 200});
         ASSERT_TRUE(f.shoot({200, 200}, {180, 200}));

@@ -42,7 +42,7 @@ const char* const mission_keys = R"(
     }
 )";
 
-std::unique_ptr<test::TestSkinEnvironment> mission_skin(const std::string& missions)
+std::unique_ptr<test::TestSkinEnvironment> skin_with_missions(const std::string& missions)
 {
     return test::item_skin(std::string(test::sprite_defaults) + mission_keys + missions);
 }
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(FieldLoad, ReadsTheSettingsAndPlacesItemsInOrder)
 {
-    auto skin = mission_skin(R"(
+    auto skin = skin_with_missions(R"(
         missions { m1 : mission_keys {
             bonuses { vimoes_per_bonus 4 magnetic <bonus> : bonus_keys { name "Magnet" data 9 } }
             wall <item> "class kq::Item" : item_keys { position [(100, 200)] angle 90 }
@@ -113,7 +113,7 @@ TEST_F(FieldLoad, ReadsTheSettingsAndPlacesItemsInOrder)
 
 TEST_F(FieldLoad, ScatteringsTakeTheBankInOrderOrDrawnEvenly)
 {
-    auto skin = mission_skin(R"(
+    auto skin = skin_with_missions(R"(
         missions { m1 : mission_keys {
             once <vimoes> { rect [((500, 500), (100, 50))] bank [{ a b c }] }
             twice <vimoes> { rect [((0, 0), (10, 10))] bank [{ a b c }] count 6 }
@@ -150,7 +150,7 @@ TEST_F(FieldLoad, ScatteringsTakeTheBankInOrderOrDrawnEvenly)
 
 TEST_F(FieldLoad, BonusesAreDrawnByProbabilityOncePerRun)
 {
-    auto skin = mission_skin(R"(
+    auto skin = skin_with_missions(R"(
         missions { m1 : mission_keys {
             bonuses {
                 vimoes_per_bonus 5
@@ -182,7 +182,7 @@ TEST_F(FieldLoad, BonusesAreDrawnByProbabilityOncePerRun)
 
 TEST_F(FieldLoad, DataThatWouldDivideByZeroIsRefusedAndLogged)
 {
-    auto skin = mission_skin(R"(
+    auto skin = skin_with_missions(R"(
         missions { m1 : mission_keys {
             bonuses { vimoes_per_bonus 0 }
             pic <picture> { start_position [(0, 0)] step 30 row 0 vimus [{ 1 1 }] bank [{ a }] }
@@ -199,7 +199,7 @@ TEST_F(FieldLoad, DataThatWouldDivideByZeroIsRefusedAndLogged)
 
 TEST_F(FieldLoad, AMissingKeyStopsTheLoadKeepingWhatWasBuilt)
 {
-    auto skin = mission_skin(R"(
+    auto skin = skin_with_missions(R"(
         missions { m1 : mission_keys {
             wall <item> "class kq::Item" : item_keys { position [(100, 200)] angle 0 }
             grid <array> "class kq::Item" : item_keys { angle 0 array_position [(0, 0)] array_step [(1, 1)] }
@@ -213,7 +213,7 @@ TEST_F(FieldLoad, AMissingKeyStopsTheLoadKeepingWhatWasBuilt)
 
 TEST_F(FieldLoad, BonusCountsGrowAndExpireByTheirEnd)
 {
-    auto skin = mission_skin(R"(
+    auto skin = skin_with_missions(R"(
         missions { m1 : mission_keys {
             initial_bonuses [{ slipperiness, 0 magnetic, 1 }]
             bonuses {

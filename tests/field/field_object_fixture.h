@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "game/field/field.h"
 #include "game/field/physics/physics_body.h"
@@ -48,5 +49,14 @@ public:
     FakeGame game;
     Field field{FieldSettings{}, game};
 };
+
+
+/// The sprites on the field's effect layer, in order.
+inline std::vector<Sprite*> effects_of(Field& field)
+{
+    std::vector<Sprite*> effects;
+    field.layers().effect_layer().for_each_child([&effects](Sprite* child) { effects.push_back(child); }, false);
+    return effects;
+}
 
 }

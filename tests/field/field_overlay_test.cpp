@@ -36,6 +36,8 @@ const char* const missions =
     "bonuses { vimoes_per_bonus 10 powerful_strike <bonus> : bonus_keys { data 0 } } "
     "initial_bonuses [{ powerful_strike, 1 }] }";
 
+#undef DRAWN_SPRITES
+
 class FieldOverlay : public testing::Test
 {
 protected:

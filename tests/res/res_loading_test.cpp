@@ -24,7 +24,7 @@ ResRequest image_request(const std::string& path)
     return {type_name<ImageResource>(), {path, 0}};
 }
 
-TextResource& text_of(const SharedPtr<ResRecord>& record)
+TextResource& text_resource_of(const SharedPtr<ResRecord>& record)
 {
     return dynamic_cast<TextResource&>(*record->resource());
 }
@@ -80,7 +80,7 @@ TEST_F(ResLoading, LoadsOnceAndSharesTheRecord)
     SharedPtr<ResRecord> second = m_res->load(request);
     ASSERT_TRUE(first);
     EXPECT_EQ(first.get(), second.get());
-    EXPECT_EQ(text_of(first).m_text, "plain\n");
+    EXPECT_EQ(text_resource_of(first).m_text, "plain\n");
     EXPECT_EQ(first->use_count(), 0);
     EXPECT_EQ(count_of(log.text(), "Loading "), 1u);
 }
@@ -160,13 +160,13 @@ TEST(ResLoadingRoot, AFileNoSourceHasNamesTheRegistryFileAndTheFolders)
 TEST_F(ResLoading, SourceOfHigherPriorityWins)
 {
     ResRequest request = text_request("both.txt");
-    EXPECT_EQ(text_of(m_res->load(request)).m_text, "high\n");
+    EXPECT_EQ(text_resource_of(m_res->load(request)).m_text, "high\n");
 }
 
 TEST_F(ResLoading, FilesAreSearchedBesideTheResourceFirst)
 {
     ResRequest request = text_request("dir/user.txt");
-    TextResource& user = text_of(m_res->load(request));
+    TextResource& user = text_resource_of(m_res->load(request));
     ASSERT_EQ(user.m_uses.size(), 1u);
     EXPECT_EQ(user.m_uses[0].get()->m_text, "dir\n");
     EXPECT_EQ(search_paths(), std::vector<std::string>{""});

@@ -15,7 +15,10 @@
 namespace kq {
 namespace {
 
-using namespace test;
+using test::parse_document;
+using test::sample_document;
+using test::tree_difference;
+using test::write_document;
 
 std::string to_binary(const SharedPtr<SkinNode>& root)
 {

@@ -11,14 +11,11 @@
 namespace kq {
 namespace {
 
-using namespace test;
-
-std::string value_text(const SkinNode& node)
-{
-    StringStream stream;
-    node.value().write_text(stream);
-    return stream.str();
-}
+using test::parse_document;
+using test::sample_document;
+using test::tree_difference;
+using test::value_text;
+using test::write_document;
 
 const SkinNode& child(const SkinNode& node, const char* name)
 {

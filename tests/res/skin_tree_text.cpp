@@ -4,14 +4,14 @@
 
 namespace kq::test {
 
-namespace {
-
 std::string value_text(const SkinNode& node)
 {
     StringStream stream;
     node.value().write_text(stream);
     return stream.str();
 }
+
+namespace {
 
 // Names read back from a binary copy are fresh unique ids, so anonymous names match as such.
 bool same_name(StrCache a, StrCache b)

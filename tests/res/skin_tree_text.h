@@ -12,6 +12,8 @@ namespace kq::test {
 /// A document using every construct of the syntax and every kind of value.
 extern const char* const sample_document;
 
+/// The node's value as its text form writes it.
+std::string value_text(const SkinNode& node);
 /// A fresh root holding the entries of the text; throws the reader's errors.
 SharedPtr<SkinNode> parse_document(const std::string& text);
 /// The entries of the root, written as a document.

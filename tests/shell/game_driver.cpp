@@ -306,6 +306,11 @@ std::string GameDriver::log(const std::string& name) const
     return text.str();
 }
 
+Game& game()
+{
+    return *Game::instance();
+}
+
 Frame* top_frame()
 {
     Game* game = Game::instance();

@@ -144,6 +144,9 @@ private:
     std::string m_failure;
 };
 
+/// The running game (there must be one).
+Game& game();
+
 /// The game's frame on top of the stack, or null.
 Frame* top_frame();
 

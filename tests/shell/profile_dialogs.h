@@ -16,16 +16,9 @@
 #include "game/shell/dialogs/main_dlg.h"
 #include "game/shell/screens/title_frame.h"
 #include "tests/shell/game_driver.h"
+#include "tests/shell/screen_geometry.h"
 
 namespace kq::test {
-
-/// The screen's centre of a control.
-inline Vector2<int> centre_of(const Control& control)
-{
-    Vector2<int> p{control.size().x / 2, control.size().y / 2};
-    control.client_to_screen(p);
-    return p;
-}
 
 /// The screen's point in the middle of a list's item.
 inline Vector2<int> item_point(const ListBox& list, int index)

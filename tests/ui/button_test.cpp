@@ -42,7 +42,8 @@ protected:
     }
 };
 
-std::string error_of(const std::function<void()>& action)
+/// What the exception `action` throws says, or "no error" when it throws none.
+std::string what_thrown(const std::function<void()>& action)
 {
     try {
         action();
@@ -102,9 +103,9 @@ TEST_F(ButtonTest, KeysReadAsASetOfKeyNames)
     Button button;
     button.set_up(CIIndependent(SkinPath("escape")));
     EXPECT_EQ(button.keys(), (std::set<Key>{key_escape, key_enter}));
-    EXPECT_THAT(error_of([&] { button.set_up(CIIndependent(SkinPath("unknown"))); }),
+    EXPECT_THAT(what_thrown([&] { button.set_up(CIIndependent(SkinPath("unknown"))); }),
                 HasSubstr("enum string interpretation [key_middle] unregistered."));
-    EXPECT_NE(error_of([&] { button.set_up(CIIndependent(SkinPath("open"))); }), "no error");
+    EXPECT_NE(what_thrown([&] { button.set_up(CIIndependent(SkinPath("open"))); }), "no error");
 }
 
 TEST_F(ButtonTest, ARightPressShowsTheHelpByTheMouseUntilARelease)

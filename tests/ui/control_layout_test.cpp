@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "control_tree.h"
 #include "engine/base/exception.h"
 #include "engine/ui/control_initer.h"
 #include "fake_host.h"
@@ -64,11 +65,6 @@ void lay_out(Control& control, const Layout& layout)
     control.set_snaps(layout.x_snap, layout.y_snap);
     control.set_size(layout.size);
     control.set_position(layout.offset);
-}
-
-std::vector<Control*> listed(const Control& parent)
-{
-    return {parent.children().begin(), parent.children().end()};
 }
 
 }

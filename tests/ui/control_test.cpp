@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "control_tree.h"
 #include "fake_host.h"
 #include "tests/art/art_tree_support.h"
 #include "tests/base/log_capture.h"
@@ -46,18 +47,6 @@ public:
     std::vector<std::string>& m_journal;
     std::string m_name;
 };
-
-/// A control placed by hand: offsets and size, left/top snaps.
-void place(Control& control, Vector2<int> position, Vector2<int> size)
-{
-    control.set_position(position);
-    control.set_size(size);
-}
-
-std::vector<Control*> listed(const Control& parent)
-{
-    return {parent.children().begin(), parent.children().end()};
-}
 
 }
 

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "capturing_tile.h"
 #include "engine/base/string_stream.h"
 #include "engine/base/tstream.h"
 #include "engine/platform/font.h"
@@ -35,15 +36,6 @@ debug_dialog : control_defaults { sx 128 sy 64 exclusive false
     pos : text_look { position [(2, 50)] }
 }
 )";
-
-/// The cursor sprite, drawn last in a frame: it reads the screen back.
-class CapturingTile : public Tile
-{
-public:
-    void after_children(Artist& artist) override { shot = artist.capture_screen(); }
-
-    SharedPtr<Texture> shot;
-};
 
 class DebugDialogDeviceTest : public testing::Test
 {

@@ -6,6 +6,7 @@
 #include <array>
 #include <sstream>
 
+#include "capturing_tile.h"
 #include "engine/res/res.h"
 #include "engine/res/skin.h"
 #include "engine/ui/frame_manager.h"
@@ -16,18 +17,9 @@
 namespace kq {
 namespace {
 
+using test::CapturingTile;
 using test::DeviceServices;
 using test::source_file_text;
-
-/// A cursor sprite that reads the screen back once the cursor is drawn, the last thing of a
-/// frame before it is presented.
-class CapturingTile : public test::Tile
-{
-public:
-    void after_children(Artist& artist) override { shot = artist.capture_screen(); }
-
-    SharedPtr<Texture> shot;
-};
 
 /// A control filling its rectangle with one colour.
 class Filled : public Control

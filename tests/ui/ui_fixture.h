@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "control_tree.h"
 #include "engine/base/mainframe.h"
 #include "engine/ui/ui.h"
 #include "tests/base/manual_clock.h"
@@ -114,12 +115,5 @@ protected:
     SharedPtr<TestWindow> m_window;
     SharedPtr<UI> m_ui;
 };
-
-/// Places a control at a position with a size.
-inline void place(Control& control, Vector2<int> position, Vector2<int> size)
-{
-    control.set_position(position);
-    control.set_size(size);
-}
 
 }

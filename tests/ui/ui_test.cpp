@@ -22,15 +22,11 @@ namespace kq::test {
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-namespace {
-
 class UiTest : public UiFixture
 {
 protected:
     std::vector<std::string> m_journal;
 };
-
-}
 
 TEST_F(UiTest, RootCoversTheLogicalScreenAndOwnsTheKeyboardStack)
 {

@@ -55,7 +55,7 @@ void step_at(test::FieldObjects& objects, Beetle& beetle, Vector2<float> point, 
     objects.field.update(dt);
 }
 
-ContactInfo hit(float normal_impulse, Vector2<float> normal)
+ContactInfo contact(float normal_impulse, Vector2<float> normal)
 {
     ContactInfo info;
     info.normal_impulse = normal_impulse;
@@ -182,7 +182,7 @@ TEST(Beetle, KicksWhatTouchesItAndRestsAfterAHardHit)
         test::FieldObjects objects(beetle_skin);
         auto* beetle = objects.add<Beetle>("beetle", {300, 200});
         auto* other = objects.add_probe("density 1 size [(10, 10)]", {500, 200});
-        beetle->on_contact(*other, hit(c.impulse, c.normal));
+        beetle->on_contact(*other, contact(c.impulse, c.normal));
         const Vector2<float> kick = c.normal.with_length(150.0f / other->mass());
         EXPECT_NEAR(other->velocity().x, kick.x, 1e-3f) << c.impulse;
         EXPECT_NEAR(other->velocity().y, kick.y, 1e-3f) << c.impulse;
@@ -216,7 +216,7 @@ TEST(Beetle, RandomEventsEveryHundredMillisecondsRestAndWake)
         step_at(objects, *beetle, {302, 200}, 20);
         ASSERT_EQ(beetle->state(), Beetle::walking);
         if (c.resting)
-            beetle->on_contact(*other, hit(3000.0f, {}));
+            beetle->on_contact(*other, contact(3000.0f, {}));
         seed_where(4, c.draws);
         step_at(objects, *beetle, {312, 200}, 100);
         EXPECT_EQ(beetle->state(), c.state) << c.name;
@@ -272,7 +272,7 @@ TEST(Beetle, ShowsItsFrameByStateAndClock)
     test::FieldObjects objects(beetle_skin);
     auto* resting = objects.add<Beetle>("blinking", {300, 200});
     auto* bare = objects.add<Beetle>("beetle", {100, 100});
-    resting->on_contact(*objects.add_probe("size [(10, 10)]", {600, 600}), hit(3000.0f, {}));
+    resting->on_contact(*objects.add_probe("size [(10, 10)]", {600, 600}), contact(3000.0f, {}));
     objects.field.update(1700);
     EXPECT_EQ(resting->base().texture.path(), "images/f0.png") << "a resting beetle keeps its frame";
 

@@ -31,12 +31,7 @@ test::ProbeItem* add_other(test::FieldObjects& objects)
     return other;
 }
 
-std::vector<Sprite*> effects_of(Field& field)
-{
-    std::vector<Sprite*> effects;
-    field.layers().effect_layer().for_each_child([&effects](Sprite* child) { effects.push_back(child); }, false);
-    return effects;
-}
+using test::effects_of;
 
 void hit(Brick& brick, Item& other, float impulse)
 {

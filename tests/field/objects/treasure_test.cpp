@@ -41,12 +41,7 @@ const char* const treasure_skin = R"(
     }
 )";
 
-std::vector<Sprite*> effects_of(Field& field)
-{
-    std::vector<Sprite*> effects;
-    field.layers().effect_layer().for_each_child([&effects](Sprite* child) { effects.push_back(child); }, false);
-    return effects;
-}
+using test::effects_of;
 
 struct TreasureField : test::FieldObjects
 {

@@ -21,12 +21,10 @@ const char* bonused_mission = R"(
         spirit <bonus> : bonus_keys { data 2 }
         treasure <bonus> : bonus_keys { }
         explode <bonus> : bonus_keys { data 1 life_time_on_field 3 end_type on_turn } } })";
-const char* text_effects = test::floating_text_effect;
-
 class VimuBonusTest : public testing::Test
 {
 protected:
-    VimuBonusTest() : m_f({}, bonused_mission, "bonused", text_effects) {}
+    VimuBonusTest() : m_f({}, bonused_mission, "bonused", test::floating_text_effect) {}
 
     // Sets the piece off with the bonus and lets it burst and leave.
     void burst(Vimu* piece, Bonus bonus)
@@ -61,7 +59,7 @@ protected:
 TEST_F(VimuBonusTest, TripleCostPaysTwiceTheCostMoreWithItsLabel)
 {
     for (const bool extra : {false, true}) {
-        PieceField f({}, bonused_mission, "bonused", text_effects);
+        PieceField f({}, bonused_mission, "bonused", test::floating_text_effect);
         f.game.extra = extra;
         Vimu* piece = f.add("red", {300, 300});
         const SharedPtr<Item> hold(piece);

@@ -7,7 +7,7 @@
 namespace kq {
 namespace {
 
-const char* const cloud_skin = R"(
+const char* const white_cloud_skin = R"(
     cloud "class kq::WhiteCloud" : item_keys { size [(200, 100)] density 1 }
 )";
 
@@ -18,7 +18,7 @@ float uniform(int r, float a, float b)
 
 TEST(WhiteCloud, StartsAtARandomPlaceDriftingRight)
 {
-    test::FieldObjects objects(cloud_skin);
+    test::FieldObjects objects(white_cloud_skin);
     random_seed(7);
     const int ry = random_next();
     const int rx = random_next();
@@ -34,7 +34,7 @@ TEST(WhiteCloud, StartsAtARandomPlaceDriftingRight)
 
 TEST(WhiteCloud, ReentersOnTheLeftOnceOffTheRight)
 {
-    test::FieldObjects objects(cloud_skin);
+    test::FieldObjects objects(white_cloud_skin);
     auto* cloud = objects.add<WhiteCloud>("cloud", {0, 0});
     struct Case
     {
@@ -62,7 +62,7 @@ TEST(WhiteCloud, ReentersOnTheLeftOnceOffTheRight)
 
 TEST(WhiteCloud, SpeedsStayWithinTheirRange)
 {
-    test::FieldObjects objects(cloud_skin);
+    test::FieldObjects objects(white_cloud_skin);
     auto* cloud = objects.add<WhiteCloud>("cloud", {0, 0});
     for (int i = 0; i < 200; ++i) {
         cloud->set_position({1200, 300});

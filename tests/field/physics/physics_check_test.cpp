@@ -12,9 +12,6 @@
 namespace kq {
 namespace {
 
-constexpr float nan = std::numeric_limits<float>::quiet_NaN();
-constexpr float inf = std::numeric_limits<float>::infinity();
-
 struct PolygonCase
 {
     std::string name;
@@ -43,8 +40,8 @@ TEST(PhysicsCheck, PolygonsBox2DWouldAbortOnAreRefused)
         {"points within the weld distance", {{0, 0}, {0.001f, 0}, {0, 0.001f}}, false},
         {"zero box", {{0, 0}, {0, 0}, {0, 0}, {0, 0}}, false},
         {"flat box", {{-1, 0}, {1, 0}, {1, 0}, {-1, 0}}, false},
-        {"NaN vertex", {{0, 0}, {1, 0}, {nan, 1}}, false},
-        {"infinite vertex", {{0, 0}, {inf, 0}, {0, 1}}, false},
+        {"NaN vertex", {{0, 0}, {1, 0}, {std::numeric_limits<float>::quiet_NaN(), 1}}, false},
+        {"infinite vertex", {{0, 0}, {std::numeric_limits<float>::infinity(), 0}, {0, 1}}, false},
         {"sliver", {{0, 0}, {10, 0}, {20, 0.0000001f}}, false},
     };
     for (const auto& c : cases) {

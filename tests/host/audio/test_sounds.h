@@ -11,19 +11,9 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include "tests/host/put_bytes.h"
+
 namespace kq::test {
-
-inline void put_u32(std::string& out, std::uint32_t value)
-{
-    for (int i = 0; i < 4; ++i)
-        out.push_back(char((value >> (8 * i)) & 0xFF));
-}
-
-inline void put_u16(std::string& out, std::uint16_t value)
-{
-    out.push_back(char(value & 0xFF));
-    out.push_back(char(value >> 8));
-}
 
 /// A PCM WAV file of the raw sample bytes (`bits` 8 or 16 per sample).
 inline std::string make_wav_bytes(const std::string& data, int channels, int rate, int bits)

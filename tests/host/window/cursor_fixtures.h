@@ -5,19 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "tests/host/put_bytes.h"
+
 namespace kq::test {
-
-inline void put_u16(std::string& out, std::uint32_t value)
-{
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-inline void put_u32(std::string& out, std::uint32_t value)
-{
-    put_u16(out, value & 0xFFFF);
-    put_u16(out, value >> 16);
-}
 
 /// A picture to store as an icon bitmap.
 struct IconBitmap

@@ -20,7 +20,7 @@
 namespace kq::test {
 namespace {
 
-GameDriver& at_title(GameDriver& driver)
+GameDriver& at_title_within_20s(GameDriver& driver)
 {
     return driver.skip_intro().wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); }, 20000);
 }
@@ -34,7 +34,7 @@ TEST(GameFailures, AGameWhoseSkinBreaksLeavesTheRunningOne)
     std::string thrown;
     Game* after = nullptr;
     Game* running = nullptr;
-    at_title(driver)
+    at_title_within_20s(driver)
         .then([&] {
             running = Game::instance();
             Res::instance()->push_path(folder.path());
@@ -74,7 +74,7 @@ TEST(GameFailures, AnIntroThatFailsTakesItsFallbackAway)
     bool intro_ran = false;
     std::string failure;
     bool after = true;
-    at_title(driver)
+    at_title_within_20s(driver)
         .then([&] {
             before = missing_texture_is_empty();
             Mainframe::add_task(

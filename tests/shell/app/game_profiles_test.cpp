@@ -11,16 +11,11 @@
 #include "game/shell/app/game.h"
 #include "game/shell/progress/save_data.h"
 #include "game/shell/screens/title_frame.h"
+#include "tests/shell/file_bytes.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
 namespace {
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 GameDriver& at_title(GameDriver& driver)
 {

@@ -15,18 +15,12 @@
 #include "game/shell/dialogs/tip_dlg.h"
 #include "game/shell/progress/save_data.h"
 #include "game/shell/screens/title_frame.h"
+#include "tests/shell/file_bytes.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
 namespace {
 
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-Game& game() { return *Game::instance(); }
 TipDlg& tip() { return game().tip_dialog(); }
 bool tip_shown() { return tip().is_attached(); }
 std::string tip_text()

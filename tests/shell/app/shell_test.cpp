@@ -13,11 +13,6 @@ namespace {
 
 using testing::HasSubstr;
 
-Game& game()
-{
-    return *Game::instance();
-}
-
 bool hider_shown()
 {
     return game().hider().parent() == game().ui().root();

@@ -28,11 +28,6 @@
 namespace kq::test {
 namespace {
 
-Game& game()
-{
-    return *Game::instance();
-}
-
 MainDlg* menu()
 {
     return dialog_over_title<MainDlg>();

@@ -10,20 +10,17 @@
 #include "engine/res/skin.h"
 #include "engine/res/skin_readers.h"
 #include "tests/shell/data_tree.h"
+#include "tests/shell/screen_geometry.h"
 
 namespace kq {
 namespace {
 
+using test::describe;
+using test::overlap;
+
 const Rect screen{0, 0, 1024, 768};
 // The game's name on the title picture, its shadow included.
 const Rect title_name{343, 111, 338, 99};
-
-std::string describe(const Rect& r)
-{
-    std::ostringstream text;
-    text << "(" << r.x << ", " << r.y << " " << r.w << "x" << r.h << ")";
-    return text.str();
-}
 
 int snapped(const std::string& snap, int offset, int extent, int parent_extent)
 {
@@ -35,7 +32,7 @@ int snapped(const std::string& snap, int offset, int extent, int parent_extent)
 }
 
 // A control's rectangle on the screen as its skin node places it in its parent's rectangle.
-Rect control_rect(const SkinPath& node, const Rect& parent)
+Rect snapped_control_rect(const SkinPath& node, const Rect& parent)
 {
     int x = 0;
     int y = 0;
@@ -69,16 +66,11 @@ bool contains(const Rect& outer, const Rect& inner)
            inner.y + inner.h <= outer.y + outer.h;
 }
 
-bool overlap(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
 // The panels a player sees: a centred dialog's own rectangle; for the dialogs that fill the
 // screen, the box drawn in them.
 Rect select_profile()
 {
-    return control_rect(SkinPath("dialogs.select_profile"), screen);
+    return snapped_control_rect(SkinPath("dialogs.select_profile"), screen);
 }
 
 Rect best_scores()
@@ -106,15 +98,15 @@ TEST_F(DialogLayout, EveryDialogStandsInTheMiddleOfTheScreen)
         const char* what;
         Rect rect;
     } cases[] = {
-        {"the title's options", control_rect(SkinPath("dialogs.title_options"), screen)},
+        {"the title's options", snapped_control_rect(SkinPath("dialogs.title_options"), screen)},
         {"the best scores", best_scores()},
         {"the player list", select_profile()},
-        {"a new player's name", control_rect(SkinPath("dialogs.new_profile"), screen)},
-        {"the new game's mode", control_rect(SkinPath("dialogs.new_game"), screen)},
-        {"the credits", control_rect(SkinPath("dialogs.credits"), screen)},
+        {"a new player's name", snapped_control_rect(SkinPath("dialogs.new_profile"), screen)},
+        {"the new game's mode", snapped_control_rect(SkinPath("dialogs.new_game"), screen)},
+        {"the credits", snapped_control_rect(SkinPath("dialogs.credits"), screen)},
         {"the pause menu", pause_menu()},
-        {"the pause menu's options", control_rect(SkinPath("dialogs.ingame_options"), screen)},
-        {"the question before leaving", control_rect(SkinPath("dialogs.exit_confirm"), screen)},
+        {"the pause menu's options", snapped_control_rect(SkinPath("dialogs.ingame_options"), screen)},
+        {"the question before leaving", snapped_control_rect(SkinPath("dialogs.exit_confirm"), screen)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " at " + describe(c.rect));
@@ -131,12 +123,12 @@ TEST_F(DialogLayout, NoTitleDialogCutsThroughTheGamesName)
         const char* what;
         Rect rect;
     } cases[] = {
-        {"the title's options", control_rect(SkinPath("dialogs.title_options"), screen)},
+        {"the title's options", snapped_control_rect(SkinPath("dialogs.title_options"), screen)},
         {"the best scores", best_scores()},
         {"the player list", select_profile()},
-        {"a new player's name", control_rect(SkinPath("dialogs.new_profile"), screen)},
-        {"the question of a game in progress", control_rect(SkinPath("dialogs.restart"), screen)},
-        {"the credits", control_rect(SkinPath("dialogs.credits"), screen)},
+        {"a new player's name", snapped_control_rect(SkinPath("dialogs.new_profile"), screen)},
+        {"the question of a game in progress", snapped_control_rect(SkinPath("dialogs.restart"), screen)},
+        {"the credits", snapped_control_rect(SkinPath("dialogs.credits"), screen)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.what) + " at " + describe(c.rect));
@@ -154,9 +146,9 @@ TEST_F(DialogLayout, ADialogOpenedOverAnotherCoversIt)
         Rect under;
     } cases[] = {
         // The question is the list's own child, placed in the list's rectangle.
-        {"deleting a player over the list", control_rect(SkinPath("dialogs.profile_delete"), list), list},
-        {"the pause menu's options over it", control_rect(SkinPath("dialogs.ingame_options"), screen), pause_menu()},
-        {"the question before leaving over the pause menu", control_rect(SkinPath("dialogs.exit_confirm"), screen),
+        {"deleting a player over the list", snapped_control_rect(SkinPath("dialogs.profile_delete"), list), list},
+        {"the pause menu's options over it", snapped_control_rect(SkinPath("dialogs.ingame_options"), screen), pause_menu()},
+        {"the question before leaving over the pause menu", snapped_control_rect(SkinPath("dialogs.exit_confirm"), screen),
          pause_menu()},
     };
     for (const auto& c : cases) {

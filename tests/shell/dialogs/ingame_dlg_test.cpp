@@ -10,17 +10,10 @@
 #include "engine/ui/message_dialog.h"
 #include "game/shell/dialogs/ingame_options_dlg.h"
 #include "tests/shell/dialog_fixture.h"
+#include "tests/shell/screen_geometry.h"
 
 namespace kq::test {
 namespace {
-
-// The screen's centre of a control.
-Vector2<int> centre_of(const Control& control)
-{
-    Vector2<int> p{control.size().x / 2, control.size().y / 2};
-    control.client_to_screen(p);
-    return p;
-}
 
 // The game's screen beneath the menu: it takes the keys and counts the Escapes it gets.
 class Screen : public Control

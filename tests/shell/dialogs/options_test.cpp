@@ -18,6 +18,7 @@
 #include "game/shell/dialogs/title_options_dlg.h"
 #include "game/shell/progress/save_data.h"
 #include "game/shell/screens/title_frame.h"
+#include "tests/shell/file_bytes.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
@@ -43,12 +44,6 @@ const Vector2<int> music_track{232 + 240 + 14 + 218, 279 + 146 + 16};
 const Vector2<int> credits_button{212 + 20 + 70, 219 + 266 + 22};
 const Vector2<int> ok_button{212 + 280 + 70, 219 + 266 + 22};
 const Vector2<int> cancel_button{212 + 440 + 70, 219 + 266 + 22};
-
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The title options, run modally over the title from a task of their own as the main menu
 // runs them, while the script's steps act.

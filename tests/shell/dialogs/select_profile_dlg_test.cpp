@@ -39,7 +39,7 @@ public:
 
 /// The current player's name, read through the current profile (a profile that went away
 /// would show here, under the sanitizers at once).
-std::string current_player()
+std::string listed_current_player()
 {
     Game& game = *Game::instance();
     if (!game.m_profile)
@@ -129,7 +129,7 @@ TEST(SelectProfileDlg, WithoutACurrentPlayerOkWaitsForAChoiceAndMakesItCurrent)
         .then([&] { after_choice = run.enabled(); })
         .press_key(SDLK_ESCAPE)
         .click([&] { return centre_of(run.dialog->ok_button()); });
-    run.closed(driver).then([&] { chosen = current_player(); }).close_window();
+    run.closed(driver).then([&] { chosen = listed_current_player(); }).close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_FALSE(any_yellow);
@@ -151,7 +151,7 @@ TEST(SelectProfileDlg, ADoubleClickOnANameChoosesIt)
         .mouse_button([&] { return item_point(run.list(), 1); }, SDL_BUTTON_LEFT, false)
         .mouse_button([&] { return item_point(run.list(), 1); }, SDL_BUTTON_LEFT, true)
         .mouse_button([&] { return item_point(run.list(), 1); }, SDL_BUTTON_LEFT, false);
-    run.closed(driver).then([&] { chosen = current_player(); }).close_window();
+    run.closed(driver).then([&] { chosen = listed_current_player(); }).close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_EQ(run.result, dialog_result_ok());
@@ -178,7 +178,7 @@ TEST(SelectProfileDlg, DeletingAsksFirstAndCancelKeepsThePlayer)
         .wait_for("bob's item gone", [&] { return run.list().count() == 1; })
         .then([&] {
             EXPECT_THAT(player_names(), ElementsAre("ann"));
-            EXPECT_EQ(current_player(), "ann");
+            EXPECT_EQ(listed_current_player(), "ann");
             EXPECT_THAT(run.dialog->names(), ElementsAre("ann"));
             EXPECT_EQ(run.list().selection(), -1);
             EXPECT_EQ(label_of(run.list().item(0)), "ann");
@@ -228,7 +228,7 @@ TEST(SelectProfileDlg, DeletingTheCurrentAndTheLastPlayerLeavesOnlyANewPlayer)
         .then([&] { hidden_while_typing = !run.dialog->is_visible(run.dialog->state()); })
         .type_text("Zoe")
         .press_key(SDLK_RETURN);
-    run.closed(driver).then([&] { chosen = current_player(); }).close_window();
+    run.closed(driver).then([&] { chosen = listed_current_player(); }).close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_THAT(current_gone, ElementsAre(false, false, false)) << "ok, cancel, delete";
@@ -256,7 +256,7 @@ TEST(SelectProfileDlg, ForcedWithoutPlayersOffersOnlyANewPlayer)
         .wait_for("the choice back", [&] { return run.dialog->is_visible(run.dialog->state()); })
         .then([&] { EXPECT_THAT(player_names(), IsEmpty()); });
     open_new_player(driver, run, typing).type_text("Zoe").click([&] { return centre_of(typing->ok_button()); });
-    run.closed(driver).then([&] { chosen = current_player(); }).close_window();
+    run.closed(driver).then([&] { chosen = listed_current_player(); }).close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_THAT(at_first, ElementsAre(false, false)) << "ok, cancel";
@@ -353,7 +353,7 @@ TEST(SelectProfileDlg, TheTitleAndTheMainMenuChooseThroughItUntilAPlayerIsCurren
     new_player_typed(driver, "Zoe")
         .wait_for("the main menu", main_menu_ready)
         .wait_for("Zoe's name on the title", [] { return title_name_shown() == "Player: Zoe"; })
-        .then([&] { after_forced = current_player(); })
+        .then([&] { after_forced = listed_current_player(); })
         .click([] { return centre_of(dialog_over_title<MainDlg>()->introduce_button()); })
         .wait_for("the players", [] { return dialog_over_title<SelectProfileDlg>() != nullptr; })
         .then([&] { listed = dialog_over_title<SelectProfileDlg>()->names(); })
@@ -369,7 +369,7 @@ TEST(SelectProfileDlg, TheTitleAndTheMainMenuChooseThroughItUntilAPlayerIsCurren
     new_player_typed(driver, "Max")
         .wait_for("the main menu", main_menu_ready)
         .wait_for("Max's name on the title", [] { return title_name_shown() == "Player: Max"; })
-        .then([&] { after_menu = current_player(); })
+        .then([&] { after_menu = listed_current_player(); })
         .close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");

@@ -14,6 +14,7 @@
 #include "game/shell/play/game_frame.h"
 #include "game/shell/screens/title_frame.h"
 #include "tests/shell/game_driver.h"
+#include "tests/shell/screen_geometry.h"
 
 namespace kq::test {
 namespace {
@@ -79,11 +80,6 @@ Vector2<int> pull_point(const Shot& shot)
     const float length = std::max(way.length(), 1.0f);
     const float pull = std::clamp(30.0f + length * 0.2f, 40.0f, 100.0f);
     return {int(std::lround(shot.from.x - way.x / length * pull)), int(std::lround(shot.from.y - way.y / length * pull))};
-}
-
-Vector2<int> rounded(const Vector2<float>& p)
-{
-    return {int(std::lround(p.x)), int(std::lround(p.y))};
 }
 
 TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)

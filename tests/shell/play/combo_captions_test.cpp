@@ -12,6 +12,7 @@
 #include "game/shell/play/game_frame.h"
 #include "game/shell/screens/title_frame.h"
 #include "tests/shell/game_driver.h"
+#include "tests/shell/screen_geometry.h"
 
 namespace kq::test {
 namespace {
@@ -34,11 +35,6 @@ std::vector<ShownText> shown_texts()
             }
         }, false);
     return texts;
-}
-
-bool overlap(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
 }
 
 // The first mission's pieces nearest the first one, that one first.

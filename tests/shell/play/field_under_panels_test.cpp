@@ -15,27 +15,20 @@
 #include "tests/shell/catalogue_missions.h"
 #include "tests/shell/data_tree.h"
 #include "tests/shell/first_profile.h"
+#include "tests/shell/screen_geometry.h"
 
 namespace kq {
 namespace {
+
+using test::bounds_of;
+using test::describe;
+using test::overlap;
 
 struct Named
 {
     std::string what;
     Rect rect;
 };
-
-std::string describe(const Rect& r)
-{
-    std::ostringstream text;
-    text << "(" << r.x << ", " << r.y << " " << r.w << "x" << r.h << ")";
-    return text.str();
-}
-
-bool overlap(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
 
 bool on_screen(const Rect& r)
 {
@@ -65,12 +58,6 @@ Rect bounds_of(const Item& item)
     const float w = size.x * c + size.y * s;
     const float h = size.x * s + size.y * c;
     return {item.position().x - w / 2, item.position().y - h / 2, w, h};
-}
-
-Rect bounds_of(const Sprite& sprite)
-{
-    const Vector2<float> corner = sprite.position() - sprite.pivot();
-    return {corner.x, corner.y, sprite.size().x, sprite.size().y};
 }
 
 // What a mission puts on the screen as it starts: its items (walls, pieces, objects), its

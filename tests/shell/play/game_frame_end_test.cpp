@@ -81,7 +81,7 @@ MessageDialog* question()
 // Through the intro into the first mission of a new player with tips off, after `setup` has
 // set the profile, with Return wherever the game asks (play, go on with the game, the map's
 // story and play); the fade into the mission is over.
-void start_first_mission(GameDriver& driver, const std::function<void(Profile&)>& setup)
+void start_tester_on_first_mission(GameDriver& driver, const std::function<void(Profile&)>& setup)
 {
     driver.skip_intro()
         .wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); })
@@ -166,7 +166,7 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
         int production_count = 0;
         {
             GameDriver driver;
-            start_first_mission(driver, [](Profile& profile) { profile.powerups[std::size_t(Powerup::coin)] = 0; });
+            start_tester_on_first_mission(driver, [](Profile& profile) { profile.powerups[std::size_t(Powerup::coin)] = 0; });
             driver.then([&seen, &last_score, &production_count, &c] {
                 CreationIdol* idol = creation_idol();
                 ASSERT_TRUE(idol);
@@ -270,7 +270,7 @@ TEST(GameFrameEnd, AFailureWithACoinAsksForItAndSpendingItSkipsTheMission)
         Profile saved;
         {
             GameDriver driver;
-            start_first_mission(driver, [&c](Profile& profile) {
+            start_tester_on_first_mission(driver, [&c](Profile& profile) {
                 profile.lives = c.lives;
                 profile.powerups[std::size_t(Powerup::coin)] = c.coins;
             });

@@ -77,14 +77,14 @@ protected:
     MeterPanel right;
 };
 
-struct Rgb
+struct Tint
 {
     float r, g, b;
 };
 
 // A screen pixel must show the texel times the tint, within 2 per channel.
 void expect_shows(const Texture& shot, Vector2<int> at, std::uint32_t texel, const std::string& what,
-                  Rgb tint = {1, 1, 1})
+                  Tint tint = {1, 1, 1})
 {
     ASSERT_EQ(texel >> 24, 0xFFu) << what << ": the art is opaque there";
     const std::uint32_t got = shot.pixel(at);
@@ -121,7 +121,7 @@ TEST_F(PanelsDeviceTest, ThePanelsDrawWhereTheSkinPutsThem)
     // at 353 - 274 / 4, row 284; above it the empty image, below it the full one, whose
     // texture rows are the panel's rows. Both tinted by the level, half of the tint's.
     const int line = int(353.0f - 274.0f * 150000.0f / 600000.0f);
-    const Rgb tint{1.0f, 0.875f, 0.875f};
+    const Tint tint{1.0f, 0.875f, 0.875f};
     for (const int x : {0, 976}) {
         const std::string side = x == 0 ? "left " : "right ";
         expect_shows(*image, {x + 24, 200 + line + 30}, texel("meter_full", {12, line + 30}), side + "full", tint);

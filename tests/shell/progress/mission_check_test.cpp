@@ -34,7 +34,7 @@ constexpr int shot_period_ms = 2500;
 constexpr int shot_count = 8;
 
 // What is wrong with the field now; empty when nothing is.
-std::string fault(const Field& field)
+std::string field_fault(const Field& field)
 {
     std::size_t shapes = 0;
     for (const SharedPtr<Item>& item : field.items().items()) {
@@ -86,7 +86,7 @@ std::string play(const SkinPath& mission)
     int shots = 0;
     for (int t = 0; t < settle_ms + shot_count * shot_period_ms; t += 20) {
         field.update(20);
-        if (std::string problem = fault(field); !problem.empty())
+        if (std::string problem = field_fault(field); !problem.empty())
             return problem + " at " + std::to_string(t) + " ms";
         if (t >= next_shot && shots < shot_count) {
             shoot(field, shots++);

@@ -24,9 +24,14 @@
 #include "tests/field/item_fixture.h"
 #include "tests/shell/counting_new.h"
 #include "tests/shell/data_tree.h"
+#include "tests/shell/screen_geometry.h"
 
 namespace kq {
 namespace {
+
+using test::bounds_of;
+using test::overlap;
+using test::rounded;
 
 class MissionDeviceTest : public testing::Test
 {
@@ -73,7 +78,7 @@ Rgb rgb(std::uint32_t word)
 }
 
 // An opaque texel's colour drawn at a screen point must read back within 2 per channel.
-void expect_shows(const Texture& shot, Vector2<int> at, std::uint32_t texel, const std::string& what)
+void expect_near_colour(const Texture& shot, Vector2<int> at, std::uint32_t texel, const std::string& what)
 {
     const Rgb want = rgb(texel);
     const Rgb got = rgb(shot.pixel(at));
@@ -104,11 +109,6 @@ Vector2<float> plus(const Vector2<float>& a, const Vector2<float>& b)
     return {a.x + b.x, a.y + b.y};
 }
 
-Vector2<int> rounded(const Vector2<float>& p)
-{
-    return {int(std::lround(p.x)), int(std::lround(p.y))};
-}
-
 // The screen rectangle an unturned item covers.
 Rect rect_of(const Item& item)
 {
@@ -117,21 +117,9 @@ Rect rect_of(const Item& item)
     return {p.x - size.x / 2, p.y - size.y / 2, size.x, size.y};
 }
 
-bool contains(const Rect& r, const Vector2<float>& p)
+bool contains_point(const Rect& r, const Vector2<float>& p)
 {
     return p.x >= r.x && p.x < r.x + r.w && p.y >= r.y && p.y < r.y + r.h;
-}
-
-bool overlap(const Rect& a, const Rect& b)
-{
-    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
-}
-
-// The screen rectangle of an unturned, unscaled sprite.
-Rect bounds_of(const Sprite& sprite)
-{
-    const Vector2<float> corner = sprite.position() - sprite.pivot();
-    return {corner.x, corner.y, sprite.size().x, sprite.size().y};
 }
 
 // How far from a disc's centre something else drawn may reach before a point is no longer
@@ -199,7 +187,7 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
         const int h = image.image_height();
         for (const Vector2<int> t : {Vector2<int>{1, 1}, {w - 2, 1}, {1, h - 2}, {w - 2, h - 2}}) {
             ASSERT_TRUE(opaque(image.pixel(t)));
-            expect_shows(*shot, {int(r.x) + t.x, int(r.y) + t.y}, image.pixel(t), item->skin_path().text());
+            expect_near_colour(*shot, {int(r.x) + t.x, int(r.y) + t.y}, image.pixel(t), item->skin_path().text());
         }
     }
 
@@ -213,7 +201,7 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
         others.push_back(bounds_of(idol.slot(i).back));
     const auto covered = [&](const Item& self, const Vector2<float>& p) {
         for (const Rect& r : others)
-            if (contains(r, p))
+            if (contains_point(r, p))
                 return true;
         for (const Item* other : pieces) {
             const Vector2<float> c = other->position();
@@ -232,7 +220,7 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
         const int h = image.image_height();
         const std::uint32_t middle = image.pixel({w / 2, h / 2});
         ASSERT_TRUE(opaque(middle)) << what;
-        expect_shows(*shot, rounded(piece->position()), middle, what);
+        expect_near_colour(*shot, rounded(piece->position()), middle, what);
 
         for (const Vector2<int> t : {Vector2<int>{0, 0}, {w - 1, 0}, {0, h - 1}, {w - 1, h - 1}})
             ASSERT_TRUE(transparent(image.pixel(t))) << what << " image corner " << t.x << "," << t.y;
@@ -244,7 +232,7 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
             const Vector2<float> p = plus(piece->position(), {k.x * c - k.y * s, k.x * s + k.y * c});
             if (covered(*piece, p))
                 continue;
-            expect_shows(*shot, rounded(p), background(rounded(p)), what + " corner");
+            expect_near_colour(*shot, rounded(p), background(rounded(p)), what + " corner");
             ++corners;
         }
     }
@@ -260,8 +248,8 @@ TEST_F(MissionDeviceTest, TheFirstMissionShowsWholePiecesAndWallsOnItsBackground
     EXPECT_EQ(image->image_height(), int(figure.size().y));
     const Vector2<int> middle{image->image_width() / 2, image->image_height() / 2};
     ASSERT_TRUE(opaque(image->pixel(middle)));
-    expect_shows(*shot, {int(figure.position().x) + middle.x, int(figure.position().y) + middle.y},
-                 image->pixel(middle), "the idol");
+    expect_near_colour(*shot, {int(figure.position().x) + middle.x, int(figure.position().y) + middle.y},
+                       image->pixel(middle), "the idol");
 
     const auto expect_inside = [&](const Sprite& sprite, const std::string& what) {
         const Rect r = bounds_of(sprite);

@@ -29,7 +29,7 @@ namespace kq {
 namespace {
 
 // Field time that lets the trains put their cars on the field, milliseconds.
-constexpr int settle_ms = 1000;
+constexpr int trains_settle_ms = 1000;
 
 // What is wrong with a sound named `what` of the object at `owner`; empty when it names a
 // file that loads (a file that does not gets a silent stand-in).
@@ -69,7 +69,7 @@ std::set<std::string> mission_faults(const std::string& mission)
     test::FirstProfile game;
     Field field(FieldSettings{}, game);
     field.read_skin(SkinPath(mission.c_str()));
-    for (int t = 0; t < settle_ms; t += 20)
+    for (int t = 0; t < trains_settle_ms; t += 20)
         field.update(20);
     std::set<std::string> faults;
     const std::pair<const ResHandle<Sample>*, const char*> level[] = {
@@ -185,7 +185,7 @@ TEST(MissionSounds, AShotIsHeardAsItLeavesAndABurstAsItGoes)
     test::FirstProfile game;
     Field field(FieldSettings{}, game);
     field.read_skin(SkinPath("missions.chapter1.mission1"));
-    for (int t = 0; t < settle_ms; t += 20)
+    for (int t = 0; t < trains_settle_ms; t += 20)
         field.update(20);
     auto* piece = dynamic_cast<Vimu*>(field.items().pieces().begin()->second);
     ASSERT_TRUE(piece && piece->burn_emitter());

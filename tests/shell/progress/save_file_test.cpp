@@ -18,6 +18,7 @@
 #include "tests/base/log_capture.h"
 #include "tests/base/temp_dir.h"
 #include "tests/host/system/file_size_limit.h"
+#include "tests/shell/file_bytes.h"
 #include "tests/shell/io_faults.h"
 
 namespace kq {
@@ -25,11 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string read_bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::read_bytes;
 
 void write_bytes(const std::string& path, const std::string& bytes)
 {

@@ -77,7 +77,7 @@ int channel(std::uint32_t word, int shift)
 }
 
 // A screen pixel shows the opaque texel, within `tolerance` per channel.
-void expect_shows(const Texture& shot, Vector2<int> at, std::uint32_t texel, const std::string& what, int tolerance = 2)
+void expect_shows_within(const Texture& shot, Vector2<int> at, std::uint32_t texel, const std::string& what, int tolerance = 2)
 {
     ASSERT_EQ(texel >> 24, 0xFFu) << what << ": the art is opaque there";
     const std::uint32_t got = shot.pixel(at);
@@ -85,7 +85,7 @@ void expect_shows(const Texture& shot, Vector2<int> at, std::uint32_t texel, con
         EXPECT_NEAR(channel(got, shift), channel(texel, shift), tolerance) << what << " at " << at.x << "," << at.y;
 }
 
-Vector2<int> rounded(Vector2<float> p)
+Vector2<int> floored(Vector2<float> p)
 {
     return {int(std::floor(p.x)), int(std::floor(p.y))};
 }
@@ -100,29 +100,29 @@ TEST_F(ProgressMapTest, FlagsStandOnTheMissionsAndDotsOnTheRouteBetweenTheChapte
     const Vector2<int> cloth{16, 10};
     for (const auto& [number, done] : missions_of(2)) {
         const Vector2<int> at = done.position;
-        expect_shows(*shot, {at.x - 12 + cloth.x, at.y - 39 + cloth.y}, texel("art/map/flag_completed.png", cloth),
-                     "completed flag of mission 2." + std::to_string(number));
+        expect_shows_within(*shot, {at.x - 12 + cloth.x, at.y - 39 + cloth.y}, texel("art/map/flag_completed.png", cloth),
+                            "completed flag of mission 2." + std::to_string(number));
     }
     for (const auto& [number, waiting] : missions_of(3)) {
         if (number == 1)
             continue;
         const Vector2<int> at = waiting.position;
-        expect_shows(*shot, {at.x - 12 + cloth.x, at.y - 39 + cloth.y}, texel("art/map/flag_pending.png", cloth),
-                     "pending flag of mission 3." + std::to_string(number));
+        expect_shows_within(*shot, {at.x - 12 + cloth.x, at.y - 39 + cloth.y}, texel("art/map/flag_pending.png", cloth),
+                            "pending flag of mission 3." + std::to_string(number));
     }
     // Each mission of chapter 2 shows the meadow's landmark (40 x 40, its foot at (20, 46)) at
     // its own place, beside its flag's pole.
     const Vector2<int> hay{8, 38};
     for (const auto& [number, done] : missions_of(2)) {
         const Vector2<int> at = done.position;
-        expect_shows(*shot, {at.x - 20 + hay.x, at.y - 46 + hay.y}, texel("art/chapters/2/landmark.png", hay),
-                     "landmark of mission 2." + std::to_string(number));
+        expect_shows_within(*shot, {at.x - 20 + hay.x, at.y - 46 + hay.y}, texel("art/chapters/2/landmark.png", hay),
+                            "landmark of mission 2." + std::to_string(number));
     }
     // The traveller, 28 x 46 with its foot at (14, 45), stands on the current mission.
     const Vector2<int> here = mission(3, 1).position;
     const Vector2<int> pennant{18, 10};
-    expect_shows(*shot, {here.x - 14 + pennant.x, here.y - 45 + pennant.y}, texel("art/map/traveller.png", pennant),
-                 "the traveller");
+    expect_shows_within(*shot, {here.x - 14 + pennant.x, here.y - 45 + pennant.y}, texel("art/map/traveller.png", pennant),
+                        "the traveller");
 
     // The dots: from 20 units past chapter 2's last mission to 20 short of chapter 3's first,
     // one wherever the route has gone a dot's width less 3 (14 - 3) in a straight line from
@@ -141,11 +141,11 @@ TEST_F(ProgressMapTest, FlagsStandOnTheMissionsAndDotsOnTheRouteBetweenTheChapte
     ASSERT_GT(dots.size(), 5u);
     const std::uint32_t dot = texel("art/map/path_step.png", {7, 3});
     for (const Vector2<float>& centre : dots)
-        expect_shows(*shot, rounded(centre), dot, "a dot", 12);
+        expect_shows_within(*shot, floored(centre), dot, "a dot", 12);
 
     // Inside chapter 2 the route has no dots: the map shows between its first two missions.
-    const Vector2<int> inside = rounded(route().value((mission(2, 1).distance + mission(2, 2).distance) / 2.0f));
-    expect_shows(*shot, inside, texel("art/map/map.jpg", inside), "the map inside chapter 2");
+    const Vector2<int> inside = floored(route().value((mission(2, 1).distance + mission(2, 2).distance) / 2.0f));
+    expect_shows_within(*shot, inside, texel("art/map/map.jpg", inside), "the map inside chapter 2");
 }
 
 TEST_F(ProgressMapTest, TheAcademyShowsItsBoardAndTheMarksOfTheMissionsReachedWithoutFlagsOrRoute)
@@ -162,7 +162,7 @@ TEST_F(ProgressMapTest, TheAcademyShowsItsBoardAndTheMarksOfTheMissionsReachedWi
         const Vector2<int> flag_cloth{academy.position.x + 4, academy.position.y - 29};
         const std::uint32_t expected = number <= 2 ? texel("art/academy/mark.png", {4 + 20, -29 + 46})
                                                    : texel("art/academy/board.jpg", flag_cloth);
-        expect_shows(*shot, flag_cloth, expected, "no flag on academy mission " + std::to_string(number));
+        expect_shows_within(*shot, flag_cloth, expected, "no flag on academy mission " + std::to_string(number));
     }
 }
 
