@@ -38,8 +38,9 @@ TEST(FieldAim, ADragFiresFrom20PixelsAndTheAimStaysWithin100)
         EXPECT_EQ(f.field.clock().deadline() != -1, c.fires);
         EXPECT_EQ(f.field.meter().value(), c.fires ? 499000 : 500000) << "a refused drag costs nothing";
         EXPECT_EQ(piece->is_struck(), c.fires);
-        if (c.fires)
+        if (c.fires) {
             EXPECT_NEAR(piece->velocity().x, std::min(c.drag, 100.0f) * 50.0f / piece->mass(), 0.05f);
+        }
     }
 }
 
@@ -199,8 +200,9 @@ TEST(FieldAim, APressAtAPointNotFiniteIsRefusedAndLoggedInEveryMode)
             }
             EXPECT_EQ(f.field.aim().placed(), nullptr) << "no fireball placed";
             EXPECT_EQ(f.field.aim().mode(), mode) << "the mode waits for a press it can act on";
-            if (c.powerup)
+            if (c.powerup) {
                 EXPECT_EQ(f.field.powerups(*c.powerup), c.left) << "nothing spent by the press";
+            }
         }
     }
 }

@@ -366,8 +366,9 @@ TEST_F(ResLoading, AFileThatCannotBeLoadedGetsItsLoadersStandInLoggedOnce)
         SCOPED_TRACE(c.path);
         test::LogCapture log;
         ResRequest request = image_request(c.path);
-        if (c.stands_in)
+        if (c.stands_in) {
             EXPECT_THROW(m_res->load(request), ResException);
+        }
         for (int i = 0; i < 3; ++i) {
             ResHandle<ImageResource> handle(ResKey{c.path, 0});
             ASSERT_NE(handle.get(), nullptr);

@@ -42,8 +42,9 @@ TEST(HardwareCursor, ACursorThatCannotBeLoadedIsLoggedOnce)
             ResHandle<Cursor> handle(ResKey{c.name, 0});
             const Cursor* cursor = load_hardware_cursor(handle);
             EXPECT_EQ(cursor != nullptr, c.loads);
-            if (cursor)
+            if (cursor) {
                 EXPECT_EQ(cursor->handle() && cursor->handle()->system_kind() == 1, c.arrow);
+            }
         }
         const std::string line = "! \"class kq::Cursor\" \"" + std::string(c.name) + "\" 0 stood in for: ";
         for (const char* name : {"res", "error"}) {

@@ -52,8 +52,9 @@ TEST(Charge, CatchesOnlyTheLaunchedPiecePassingClose)
         Charge* charge = f.add_charge(near->position() - Vector2<float>{0, c.distance});
         charge->update(0);
         EXPECT_EQ(charge->holder(), c.caught ? shot : nullptr);
-        if (c.caught)
+        if (c.caught) {
             EXPECT_EQ(charge->position(), shot->position()) << "it clings from that frame on";
+        }
     }
 }
 
