@@ -6,6 +6,7 @@
 
 #include "engine/base/clock.h"
 #include "engine/base/mainframe.h"
+#include "engine/base/random.h"
 #include "engine/host/window/sdl_window.h"
 #include "engine/platform/api_window.h"
 #include "engine/ui/ui.h"
@@ -20,6 +21,9 @@ constexpr std::int64_t driver_period_ms = 10;
 /// Frames a second of the driven game, a third of a player's: drawing takes most of the time a
 /// script runs.
 constexpr int driven_frame_rate = 20;
+/// The driven game's random numbers, the same in every run (a game seeds them from the time of
+/// day): with the driver's clock, a script plays the same game each time.
+constexpr std::uint32_t driven_seed = 1;
 
 }
 
@@ -32,6 +36,7 @@ public:
     void start() override
     {
         Vimo::start();
+        random_seed(driven_seed);
         UI::instance()->set_max_frame_rate(driven_frame_rate);
         Mainframe::add_task([this] { m_driver.advance(); }, reinterpret_cast<Mainframe::TaskId>(&m_driver),
                             driver_period_ms, Mainframe::periodic);

@@ -23,7 +23,8 @@
 //
 // The game runs on the driver's own clock: whenever the scheduler would sleep, the time moves on
 // at once, so a script plays as fast as the machine draws and a busy machine cannot stretch
-// or squeeze the time between its steps. The window starts without the focus (no desktop gives
+// or squeeze the time between its steps; its random numbers start from the same seed in every
+// run, so a script plays the same game each time. The window starts without the focus (no desktop gives
 // it one offscreen); the script's first step gives it, as a desktop does when a program's
 // window opens. One driver runs at a time.
 #include <SDL.h>
