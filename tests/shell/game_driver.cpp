@@ -12,6 +12,7 @@
 #include "engine/ui/ui.h"
 #include "game/shell/play/game_frame.h"
 #include "game/shell/screens/intro_frame.h"
+#include "game/shell/screens/title_frame.h"
 
 namespace kq::test {
 
@@ -214,6 +215,23 @@ GameDriver& GameDriver::press_until(std::string what, std::function<bool()> done
             return false;
         },
         limit_ms);
+}
+
+GameDriver& GameDriver::start_first_mission(std::function<void(Profile&)> setup)
+{
+    return skip_intro()
+        .wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); })
+        .then([setup = std::move(setup)] {
+            Game& game = *Game::instance();
+            game.select_profile("Tester");
+            game.m_profile->new_game(0, game.m_score_table);
+            game.m_profile->tips = false;
+            if (setup)
+                setup(*game.m_profile);
+        })
+        .press_until("the game frame", [] {
+            return game_frame() && game_frame()->field() && !Game::instance()->frame_manager().is_fading();
+        });
 }
 
 GameDriver& GameDriver::skip_intro()

@@ -93,6 +93,10 @@ public:
     /// Skips every logo of the intro with a key, as an impatient player does, until the screen
     /// after the intro is on top.
     GameDriver& skip_intro();
+    /// Through the intro into the first mission of a new player "Tester" with tips off, after
+    /// `setup` has set the profile, with Return wherever the game asks; the fade into the
+    /// mission is over.
+    GameDriver& start_first_mission(std::function<void(Profile&)> setup = {});
     /// Presses the key every 300 ms, as a player who goes on wherever asked, until the
     /// condition holds (asked every 10 ms), at most `limit_ms`.
     GameDriver& press_until(std::string what, std::function<bool()> done, SDL_Keycode key = SDLK_RETURN,

@@ -10,7 +10,6 @@
 #include "engine/art/text_sprite.h"
 #include "game/field/objects/item.h"
 #include "game/shell/play/game_frame.h"
-#include "game/shell/screens/title_frame.h"
 #include "tests/shell/game_driver.h"
 #include "tests/shell/screen_geometry.h"
 
@@ -65,17 +64,7 @@ TEST(ComboCaptions, TheTextsOfAShotWithSeveralCombosStandApartInsideTheField)
     std::vector<ShownText> texts;
     Rect bounds;
     GameDriver driver;
-    driver.skip_intro()
-        .wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); })
-        .then([] {
-            Game& game = *Game::instance();
-            game.select_profile("Tester");
-            game.m_profile->new_game(0, game.m_score_table);
-            game.m_profile->tips = false;
-        })
-        .press_until("the game frame", [] {
-            return game_frame() && game_frame()->field() && !Game::instance()->frame_manager().is_fading();
-        })
+    driver.start_first_mission()
         .then([&] {
             bounds = field().layers().text_bounds();
             // Four pieces that burst side by side, then the first of them again as if it stood

@@ -20,7 +20,6 @@
 #include "game/shell/dialogs/end_game_dlg.h"
 #include "game/shell/play/game_frame.h"
 #include "game/shell/progress/save_data.h"
-#include "game/shell/screens/title_frame.h"
 #include "tests/shell/game_driver.h"
 
 namespace kq::test {
@@ -76,25 +75,6 @@ MessageDialog* question()
         if (auto* dialog = dynamic_cast<MessageDialog*>(child))
             return dialog;
     return nullptr;
-}
-
-// Through the intro into the first mission of a new player with tips off, after `setup` has
-// set the profile, with Return wherever the game asks (play, go on with the game, the map's
-// story and play); the fade into the mission is over.
-void start_tester_on_first_mission(GameDriver& driver, const std::function<void(Profile&)>& setup)
-{
-    driver.skip_intro()
-        .wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); })
-        .then([setup] {
-            Game& game = *Game::instance();
-            game.select_profile("Tester");
-            player().new_game(0, game.m_score_table);
-            player().tips = false;
-            setup(player());
-        })
-        .press_until("the game frame", [] {
-            return game_frame() && game_frame()->field() && !Game::instance()->frame_manager().is_fading();
-        });
 }
 
 // The tester's profile as the save file on the disk holds it now.
@@ -166,7 +146,7 @@ TEST(GameFrameEnd, TheMusicDimsThenAWinPaysTheReserveEvery70MsThenTheResultsAreK
         int production_count = 0;
         {
             GameDriver driver;
-            start_tester_on_first_mission(driver, [](Profile& profile) { profile.powerups[std::size_t(Powerup::coin)] = 0; });
+            driver.start_first_mission([](Profile& profile) { profile.powerups[std::size_t(Powerup::coin)] = 0; });
             driver.then([&seen, &last_score, &production_count, &c] {
                 CreationIdol* idol = creation_idol();
                 ASSERT_TRUE(idol);
@@ -270,7 +250,7 @@ TEST(GameFrameEnd, AFailureWithACoinAsksForItAndSpendingItSkipsTheMission)
         Profile saved;
         {
             GameDriver driver;
-            start_tester_on_first_mission(driver, [&c](Profile& profile) {
+            driver.start_first_mission([&c](Profile& profile) {
                 profile.lives = c.lives;
                 profile.powerups[std::size_t(Powerup::coin)] = c.coins;
             });

@@ -15,7 +15,6 @@
 #include "game/shell/play/meter_panel.h"
 #include "game/shell/play/top_panel.h"
 #include "game/shell/screens/progress_panel.h"
-#include "game/shell/screens/title_frame.h"
 #include "tests/shell/game_driver.h"
 #include "tests/shell/panel_fixture.h"
 #include "tests/shell/profile_dialogs.h"
@@ -171,19 +170,9 @@ TEST(PanelsInGameFrame, ThePanelsOfARunningMissionDrawOverTheFieldWhereTheSkinPu
     GameDriver driver;
     SharedPtr<Texture> image;
     Vector2<int> size;
-    driver.skip_intro()
-        .wait_for("the title screen", [] { return top_frame_is<TitleFrame>(); })
-        .then([] {
-            Game& game = *Game::instance();
-            game.select_profile("Tester");
-            game.m_profile->new_game(0, game.m_score_table);
-            game.m_profile->tips = false;
-            game.m_profile->lives = 2;
-            game.m_profile->powerups = {0, 0, 2, 0, 0};
-        })
-        .press_until("the game frame", [] {
-            auto* frame = dynamic_cast<GameFrame*>(top_frame());
-            return frame && frame->field() && !Game::instance()->frame_manager().is_fading();
+    driver.start_first_mission([](Profile& profile) {
+            profile.lives = 2;
+            profile.powerups = {0, 0, 2, 0, 0};
         })
         // The bottom panel and the meters slide in over 800 and 1500 ms.
         .pause(1600)
