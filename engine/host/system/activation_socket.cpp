@@ -1,5 +1,7 @@
 #include "engine/host/system/activation_socket.h"
 
+#include "engine/host/system/abrupt_exit.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -43,6 +45,7 @@ ActivationSocket::ActivationSocket(std::string path) : m_path(std::move(path))
         return;
     }
     m_fd = fd;
+    remove_at_abrupt_exit(m_path);
 }
 
 ActivationSocket::~ActivationSocket()
@@ -51,6 +54,7 @@ ActivationSocket::~ActivationSocket()
         return;
     ::close(m_fd);
     ::unlink(m_path.c_str());
+    forget_at_abrupt_exit(m_path);
 }
 
 bool ActivationSocket::take_requests()

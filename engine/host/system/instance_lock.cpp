@@ -1,5 +1,7 @@
 #include "engine/host/system/instance_lock.h"
 
+#include "engine/host/system/abrupt_exit.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -52,6 +54,7 @@ InstanceLock::InstanceLock(std::string path) : m_path(std::move(path))
         if (is_named_file(fd, m_path)) {
             // The lock holds even when its file takes no id (a full disk).
             m_fd = fd;
+            remove_at_abrupt_exit(m_path);
             if (!write_process_id(fd))
                 m_failure = std::strerror(errno);
             return;
@@ -67,6 +70,7 @@ InstanceLock::~InstanceLock()
         return;
     // Removed while still locked, so that a starting process never locks the old file.
     ::unlink(m_path.c_str());
+    forget_at_abrupt_exit(m_path);
     ::close(m_fd);
 }
 

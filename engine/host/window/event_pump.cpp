@@ -4,10 +4,15 @@
 
 #include <SDL.h>
 
+#include <cstdio>
+
 #include "engine/host/system/clock.h"
+#include "engine/host/system/quit_queue.h"
+#include "engine/host/system/window_loss.h"
 #include "engine/host/window/code_page_1252.h"
 #include "engine/host/window/host_cursor.h"
 #include "engine/host/window/key_codes.h"
+#include "engine/host/window/outside_destroy.h"
 #include "engine/host/window/platform_window.h"
 #include "engine/host/window/sdl_window.h"
 #include "engine/host/window/window_records.h"
@@ -202,6 +207,15 @@ void on_wheel(const SDL_MouseWheelEvent& event, Dispatch& dispatch)
         dispatch.send(window_of(event.windowID), event_wheel, delta);
 }
 
+// Nothing may draw into the window again, nor read from it; the game shuts down as when asked to
+// quit, and destroys the window's remains on its way.
+void on_destroyed_from_outside()
+{
+    std::fprintf(stderr, "The game's window was destroyed from outside; the game shuts down\n");
+    note_window_lost();
+    post_quit();
+}
+
 void translate(const SDL_Event& event, Dispatch& dispatch)
 {
     switch (event.type) {
@@ -244,8 +258,11 @@ int pump(WindowHandle window)
         }
     }
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    while (SDL_PollEvent(&event)) {
+        if (tells_destroyed(event, window))
+            on_destroyed_from_outside();
         translate(event, dispatch);
+    }
     animate_cursor(monotonic_ms());
     return dispatch.dropped();
 }

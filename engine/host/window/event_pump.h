@@ -14,7 +14,8 @@ namespace kq::host {
 /// 13, 8 and 27; typed text gives one character per code-page byte, dropping what the game's
 /// code page lacks. A full-screen window minimises itself when it becomes inactive and comes
 /// back to the front when it becomes active again. Last, an animated cursor shows the step
-/// now due.
+/// now due. The window destroyed by someone else counts as lost (see `note_window_lost`) and
+/// asks the game to quit (see `post_quit`).
 ///
 /// Returns how many window events were dropped because their window had no record or no
 /// handler (none are thrown).

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "engine/host/window/host_cursor.h"
+#include "engine/host/window/outside_destroy.h"
 #include "engine/host/window/x_error_quit.h"
 
 namespace kq::host {
@@ -25,8 +26,11 @@ VideoSystem::VideoSystem()
     // it back when the video stops, in time for the errors that closing the display reports.
     quit_on_x_errors();
     m_ready = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (m_ready)
-        ++g_users;
+    if (!m_ready)
+        return;
+    ++g_users;
+    // Starting the video turns them off.
+    watch_display_events();
 }
 
 VideoSystem::~VideoSystem()

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/host/system/window_loss.h"
+
 namespace kq::host {
 namespace {
 
@@ -210,6 +212,39 @@ TEST_F(GlDeviceTest, DrawsEveryVertexOfManyAndOfHugeBatches)
         expect_near(pixel(x, 2), {red, 0, 255, 255}, c.what);
         ++index;
     }
+}
+
+
+// A window destroyed from outside leaves the driver a drawable that is gone: the device made
+// for it draws and reads nothing from then on, and says it is lost, for good. A device made
+// after the loss is not concerned.
+TEST_F(GlDeviceTest, AWindowLostAfterTheDeviceWasMadeLosesTheDeviceForGood)
+{
+    quad(0, 0, 64, 32, 0xFF00FF00);
+    ASSERT_EQ(device->test_cooperative_level(), gpu_ok);
+    note_window_lost();
+
+    EXPECT_EQ(device->test_cooperative_level(), gpu_device_lost);
+    EXPECT_EQ(device->reset(GpuPresentParameters{}), gpu_device_lost);
+    EXPECT_EQ(device->test_cooperative_level(), gpu_device_lost);
+    EXPECT_FALSE(device->begin_scene());
+    EXPECT_FALSE(device->set_render_target(0));
+    EXPECT_EQ(device->present(0), gpu_device_lost);
+    std::vector<std::uint8_t> rgba;
+    EXPECT_FALSE(device->read_pixels(0, 0, 64, 32, rgba));
+    EXPECT_TRUE(rgba.empty());
+
+    // A device made after the loss draws and reads pixels.
+    device.reset();
+    GpuPresentParameters pp;
+    pp.width = 64;
+    pp.height = 32;
+    pp.window = m_window;
+    device = std::make_unique<GlDevice>();
+    ASSERT_TRUE(device->create(pp));
+    EXPECT_EQ(device->test_cooperative_level(), gpu_ok);
+    device->clear(0xFF0000FF);
+    expect_near(pixel(5, 5), {0, 0, 255, 255}, "cleared after the loss");
 }
 
 }

@@ -4,18 +4,14 @@
 // reads the window's real place and size from the server.
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <string>
-
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "engine/host/window/event_pump.h"
 #include "engine/host/window/platform_window.h"
 #include "engine/host/window/sdl_window.h"
 #include "engine/host/window/video.h"
+#include "tests/host/bare_x_server.h"
 
 // Last: Xlib's macros (None, Bool) clash with names in the test framework's headers.
 #include <SDL.h>
@@ -33,56 +29,6 @@ inline void PrintTo(const ClientRect& r, std::ostream* out)
 
 namespace kq::test {
 namespace {
-
-/// An Xvfb server of 800x600 with nothing else on it, for as long as it lives; its display
-/// name is empty when it did not start.
-class BareXServer
-{
-public:
-    BareXServer()
-    {
-        int pipe_fds[2];
-        if (::pipe(pipe_fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(pipe_fds[0]);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, 1);
-            ::dup2(null, 2);
-            const std::string fd = std::to_string(pipe_fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "800x600x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(pipe_fds[1]);
-        // The server writes its display number and a new line once it takes connections.
-        std::string number;
-        char c = 0;
-        while (m_pid > 0 && ::read(pipe_fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(pipe_fds[0]);
-        if (c == '\n' && !number.empty())
-            m_display = ":" + number;
-    }
-
-    ~BareXServer()
-    {
-        if (m_pid > 0) {
-            ::kill(m_pid, SIGTERM);
-            ::waitpid(m_pid, nullptr, 0);
-        }
-    }
-
-    BareXServer(const BareXServer&) = delete;
-    BareXServer& operator=(const BareXServer&) = delete;
-
-    const std::string& display() const { return m_display; }
-
-private:
-    pid_t m_pid = -1;
-    std::string m_display;
-};
 
 /// The window's place and size as the X server has them.
 host::ClientRect server_rect(host::WindowHandle window)

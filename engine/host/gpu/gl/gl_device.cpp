@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/host/system/window_loss.h"
+
 namespace kq::host {
 
 namespace {
@@ -187,6 +189,7 @@ bool GlDevice::create(const GpuPresentParameters& pp)
         return false;
     m_context = context;
     m_window = pp.window;
+    m_losses_at_create = windows_lost();
     m_target = 0;
     // Frames are presented at the display's pace where the driver can wait for the vertical
     // retrace, so that the game does not draw frames nobody sees; elsewhere the scheduler's
@@ -200,13 +203,16 @@ bool GlDevice::create(const GpuPresentParameters& pp)
 
 std::int32_t GlDevice::test_cooperative_level()
 {
-    return m_context ? gpu_ok : gpu_device_lost;
+    return usable() ? gpu_ok : gpu_device_lost;
 }
 
 std::int32_t GlDevice::reset(const GpuPresentParameters&)
 {
-    // A GL context survives every change of its window: there is nothing to reset.
-    return m_context ? gpu_ok : gpu_failed;
+    // A GL context survives every change of its window: there is nothing to reset. Only a
+    // window that is gone takes it, for good.
+    if (!m_context)
+        return gpu_failed;
+    return usable() ? gpu_ok : gpu_device_lost;
 }
 
 GpuTarget GlDevice::create_swap_chain(const GpuPresentParameters& pp)
@@ -224,7 +230,7 @@ void GlDevice::release_swap_chain(GpuTarget target)
 
 bool GlDevice::set_render_target(GpuTarget target)
 {
-    if (!m_context)
+    if (!usable())
         return false;
     SDL_Window* window = sdl(window_of(target));
     // Making the context current again costs a synchronisation in some drivers.
@@ -237,19 +243,21 @@ bool GlDevice::set_render_target(GpuTarget target)
 
 bool GlDevice::begin_scene()
 {
-    return m_context != nullptr;
+    return usable();
 }
 
 bool GlDevice::end_scene()
 {
     // Presenting flushes what was drawn.
-    return m_context != nullptr;
+    return usable();
 }
 
 std::int32_t GlDevice::present(GpuTarget target)
 {
     if (!m_context)
         return gpu_failed;
+    if (!usable())
+        return gpu_device_lost;
     // The frame goes to the driver now: a swap of an offscreen surface does not flush, and
     // the driver would otherwise pile every frame's drawing up in memory.
     glFlush();
@@ -292,6 +300,8 @@ void GlDevice::set_fixed_state()
 
 void GlDevice::clear(std::uint32_t argb)
 {
+    if (!usable())
+        return;
     GLfloat c[4];
     color_floats(argb, c);
     // A clear fills the whole target, whatever the view.
@@ -375,7 +385,7 @@ void GlDevice::set_view(int x, int y, int width, int height, float left, float t
 
 void GlDevice::draw(GpuPrimitive kind, const GpuVertex* vertices, std::uint32_t count)
 {
-    if (!m_context || !vertices)
+    if (!usable() || !vertices)
         return;
     const std::uint32_t per_primitive = vertices_per_primitive(kind);
     for (std::uint32_t done = 0; count - done >= per_primitive;) {
@@ -464,7 +474,7 @@ void GlDevice::delete_texture(GpuTexture texture)
 
 bool GlDevice::read_pixels(int x, int y, int width, int height, std::vector<std::uint8_t>& rgba)
 {
-    if (!m_context || width <= 0 || height <= 0)
+    if (!usable() || width <= 0 || height <= 0)
         return false;
     int target_width = 0;
     int target_height = 0;
@@ -495,6 +505,11 @@ std::string GlDevice::renderer() const
 void* GlDevice::window_of(GpuTarget target) const
 {
     return target ? reinterpret_cast<void*>(target) : m_window;
+}
+
+bool GlDevice::usable() const
+{
+    return m_context && windows_lost() == m_losses_at_create;
 }
 
 void GlDevice::apply_wrap_to_bound()

@@ -10,7 +10,10 @@ namespace kq::host {
 
 /// The device on OpenGL 2.1 (compatibility context) through SDL2: the only place that calls
 /// GL. One context serves the device's window and every swap-chain window (each an SDL window
-/// made for OpenGL). GL never loses its device: the cooperative level is always `gpu_ok`.
+/// made for OpenGL). GL itself never loses its device; the device is lost only with a window
+/// destroyed from outside after it was made (see `note_window_lost`): from then on the
+/// cooperative level is `gpu_device_lost`, nothing resets it, and the device neither draws,
+/// clears, presents nor reads pixels again (the driver would read a drawable that is gone).
 /// Vertices stream through one buffer object used as a ring, given fresh storage each time
 /// it wraps; quads draw through one index buffer made with the device. Drawing a frame
 /// allocates nothing. Making the device tells the C library to keep freed memory in the
@@ -63,6 +66,8 @@ public:
 private:
     std::vector<GpuDisplayMode> display_modes();
     void* window_of(GpuTarget target) const;
+    /// Whether the device is usable: made, and no window lost since.
+    bool usable() const;
     void apply_wrap_to_bound();
     void apply_second_stage();
     void create_buffers();
@@ -78,6 +83,7 @@ private:
     std::uint32_t m_vertex_buffer = 0;  // the GL buffer vertices stream through
     std::uint32_t m_index_buffer = 0;   // the GL buffer of the quads' triangles
     std::uint32_t m_stream_end = 0;     // the first vertex of the ring not written since it wrapped
+    int m_losses_at_create = 0;         // the windows lost when the device was made
 };
 
 }
