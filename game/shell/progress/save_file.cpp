@@ -29,6 +29,31 @@ std::string free_name(const std::string& path, const std::string& suffix)
     return name;
 }
 
+// Whether the file holds exactly the bytes; false when it cannot be read.
+bool holds(const std::string& name, const std::string& bytes)
+{
+    try {
+        FileBuffer file(name, mode_read);
+        return read_all(file) == bytes;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The copy of the bytes already kept under the path with the suffix (a run killed before it
+// wrote the corrected file back leaves one, and the next load corrects the same file again);
+// empty when there is none.
+std::string kept_copy(const std::string& path, const std::string& suffix, const std::string& bytes)
+{
+    std::string name = path + suffix;
+    for (int n = 1; host::file_exists(name.c_str()); ++n) {
+        if (holds(name, bytes))
+            return name;
+        name = path + suffix + "." + std::to_string(n);
+    }
+    return {};
+}
+
 }
 
 bool SaveFile::load(const Chapters& chapters, SaveData& out)
@@ -130,8 +155,9 @@ bool SaveFile::set_aside(const std::string& suffix, const std::string& reason)
 
 bool SaveFile::keep_copy(const std::string& suffix, const std::string& bytes)
 {
-    const std::string aside = free_name(m_path, suffix);
-    const std::string failure = host::write_file_atomically(aside, bytes);
+    const std::string kept = kept_copy(m_path, suffix, bytes);
+    const std::string aside = kept.empty() ? free_name(m_path, suffix) : kept;
+    const std::string failure = kept.empty() ? host::write_file_atomically(aside, bytes) : std::string();
     if (failure.empty()) {
         log() << "Kept as it was as " << aside.c_str() << t_io::endl;
         m_pending_suffix.clear();

@@ -236,6 +236,8 @@ TEST(SaveFileTest, KilledAtAnyStepOfACorrectingLoadLeavesTheProgressAtThePath)
             EXPECT_EQ(loaded.profiles.back().score, 99999);
             EXPECT_EQ(loaded.profiles.front().score, 10);
             EXPECT_EQ(read_bytes(dir.file("game.cfg.old")), bytes);
+            // The copy that the killed load kept serves the next one too.
+            EXPECT_FALSE(files_in(dir).contains("game.cfg.old.1"));
             if (WIFEXITED(status))
                 break;
             ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
