@@ -43,7 +43,7 @@ test-sanitize: deps
 # games' length a pace. CAMPAIGN_FLAGS sets other options of play_mission, e.g.
 # `make campaign CAMPAIGN_FLAGS="--think-ms 3000 --aim-error 0.25"` for one pace with a summary a
 # mission, or `CAMPAIGN_FLAGS="--think-ms 0 --aim-error 0.12"` for the quick bot.
-CAMPAIGN_FLAGS := --grid 2000,3000,4000,5000 --aim-error 0.25
+CAMPAIGN_FLAGS := --grid 2000,3000,4000,5000,6000 --aim-error 0.25
 campaign: build
 	SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy $(BUILD)/bin/play_mission --seeds 5 $(CAMPAIGN_FLAGS)
 

@@ -52,11 +52,12 @@ protected:
     UI& ui() { return *m_ui; }
     Control& root() { return *m_ui->root(); }
 
-    /// A field of the game's first mission, its pieces pushed apart as the game does.
-    std::unique_ptr<Field> first_mission()
+    /// A field of one of the game's missions (by default its first), its pieces pushed apart
+    /// as the game does.
+    std::unique_ptr<Field> first_mission(const char* mission = "missions.chapter1.mission1")
     {
         auto field = std::make_unique<Field>(FieldSettings{}, game);
-        field->read_skin(SkinPath("missions.chapter1.mission1"));
+        field->read_skin(SkinPath(mission));
         return field;
     }
 

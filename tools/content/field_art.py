@@ -27,6 +27,13 @@ PIECES = {
 }
 # The size a piece is drawn at on the field (vimu_defaults' size).
 PIECE_SIZE = 40
+# Crystals: pieces the field never makes again. Cut stones of colours no piece that comes back
+# wears, so a player tells them apart at a glance by their shape and their glint.
+CRYSTALS = {
+    "vimu_crystal_violet": (150, 84, 204),
+    "vimu_crystal_white": (226, 230, 238),
+    "vimu_crystal_rose": (236, 112, 178),
+}
 
 WALL = (112, 98, 84)
 IDOL = (150, 104, 180)
@@ -73,6 +80,37 @@ def creation_idol(size):
     return image
 
 
+def crystal(size, colour):
+    """A cut stone seen from above: a hexagon with a flat table in the middle and six facets
+    round it, lit from the top left so that they alternate light and dark, a 2 px darker
+    outline and a four-pointed glint on the table."""
+    x, y = grid(size, size)
+    r = size / 2.0
+    dx, dy = x - r, y - r
+    angle = np.arctan2(dy, dx)
+    # Distance to a flat-topped hexagon's edge, as a fraction of its inner radius.
+    sector = np.mod(angle + np.pi / 6.0, np.pi / 3.0) - np.pi / 6.0
+    inner = r * np.cos(np.pi / 6.0)
+    hexagon = np.hypot(dx, dy) * np.cos(sector) / inner
+    facet = np.floor(np.mod(angle + np.pi / 2.0, 2.0 * np.pi) / (np.pi / 3.0))
+    light = np.cos(angle - np.pi * 1.25)
+    k = np.where(hexagon < 0.5, 1.25, 0.95 + 0.3 * light * np.where(facet % 2 == 0, 1.0, 0.7))
+    shade = np.clip(rgb(colour)[None, None, :] * k[:, :, None], 0.0, 1.0)
+    # Thin dark lines where the table meets the facets and between the facets.
+    ridge = np.abs(hexagon - 0.5) < 0.04
+    edge = np.abs(np.mod(angle + np.pi / 2.0, np.pi / 3.0)) < 0.05
+    shade[ridge | (edge & (hexagon > 0.5))] = rgb(colour) * 0.7
+    outline = inner - OUTLINE
+    rim = smoothstep(outline - 0.5, outline + 0.5, hexagon * inner)[:, :, None]
+    shade = shade * (1.0 - rim) + rgb(colour) * OUTLINE_SHADE * rim
+    glint = (np.abs(dx + r * 0.15) ** 0.5 + np.abs(dy + r * 0.15) ** 0.5) / (r * 0.35) ** 0.5
+    shine = (1.0 - smoothstep(0.7, 1.0, glint))[:, :, None]
+    shade = shade * (1.0 - shine) + shine
+    image = with_alpha(0.0, np.clip(inner - hexagon * inner + 0.5, 0.0, 1.0))
+    image[:, :, :3] = shade
+    return image
+
+
 def background(chapter, seed):
     """A chapter's field seen from above: its ground, lighter in the middle, with soft patches
     of lighter and darker ground, a faint ring of its accent colour round the middle and its
@@ -108,6 +146,8 @@ def pieces():
     atlas = Atlas("items", "vimoes", 128, 128)
     for name, colour in PIECES.items():
         atlas.place(name + ".png", disc(PIECE_SIZE, colour))
+    for name, colour in CRYSTALS.items():
+        atlas.place(name + ".png", crystal(PIECE_SIZE, colour))
     atlas.save(r"items/vimu_\w+\.png")
 
 

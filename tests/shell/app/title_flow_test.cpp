@@ -98,9 +98,11 @@ TEST(TitleFlow, ANewPlayerStartsAGameOnTheMapPlaysTheFirstMissionAndFindsItKeptN
             return frame && frame->is_ending();
         });
     // The end dialog reveals its lines one by one and the map walks in: slow under the sanitizers
-    // on a loaded machine, so a generous limit.
-    driver.press_until("the map again", [] { return map_ready() && game().m_profile->mission == 2; },
-                       SDLK_RETURN, 90000)
+    // on a loaded machine, so a generous limit. Return goes on through the end dialog only: on
+    // the map it would start the next mission.
+    driver.press_until("the map again", [] { return top_frame_is<ProgressFrame>(); }, SDLK_RETURN, 90000)
+        .wait_for("the map ready at the next mission", [] { return map_ready() && game().m_profile->mission == 2; },
+                  90000)
         .close_window();
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");

@@ -1,7 +1,8 @@
 // The academy's first mission played in the real game as a new player plays it: from the
 // title into the mission, its tips read as they come, then shot after shot at a person's pace
-// (the pointer onto a piece, a press, a pull back, a release, three seconds apart), each aimed
-// at a piece of the same colour, until the mission is won.
+// (a while of thought, the pointer onto a piece, a press, a pull back, a release), each aimed
+// at a piece of the same colour, until the mission is won. A quick player and a slow one both
+// win it: the field's new pieces while a player thinks must not outrun the slow one.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -82,9 +83,15 @@ Vector2<int> pull_point(const Shot& shot)
     return {int(std::lround(shot.from.x - way.x / length * pull)), int(std::lround(shot.from.y - way.y / length * pull))};
 }
 
-TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)
+// A player's thinking time before each shot, in milliseconds of the game's clock.
+class AcademyPlay : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(AcademyPlay, APlayerAtThisPaceWinsTheFirstMission)
 {
     constexpr int max_shots = 150;
+    const int think_ms = GetParam();
     GameDriver driver;
     auto shot = std::make_shared<Shot>();
     auto shots = std::make_shared<int>(0);
@@ -131,7 +138,7 @@ TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)
         const std::int64_t waited = now - *since;
         switch (*phase) {
         case Phase::choose:
-            if (read_tips() && waited >= 3000 && !field().chains().shot_in_flight() && !field().aim().held() &&
+            if (read_tips() && waited >= think_ms && !field().chains().shot_in_flight() && !field().aim().held() &&
                 choose_shot(*shot)) {
                 driver.push_motion(rounded(shot->from) - Vector2<int>{6, 6});
                 next(Phase::over);
@@ -172,7 +179,7 @@ TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)
             break;
         }
         return false;
-    }, std::int64_t(max_shots) * 10000);
+    }, std::int64_t(max_shots) * (think_ms + 7000));
     driver.then([ended] {
         if (*ended == 0)
             *ended = time_ms();
@@ -181,9 +188,14 @@ TEST(AcademyPlay, APlayerShootingEveryThreeSecondsWinsTheFirstMission)
     EXPECT_EQ(driver.run(), 0);
     EXPECT_EQ(driver.failure(), "");
     EXPECT_EQ(*outcome, GameState::win) << "after " << *shots << " shots in " << (*ended - *started) / 1000 << " s";
-    std::cout << "The first mission: " << (*outcome == GameState::win ? "won" : "not won") << " after " << *shots
-              << " shots in " << (*ended - *started) / 1000 << " s of play\n";
+    std::cout << "The first mission at " << think_ms << " ms a shot: " << (*outcome == GameState::win ? "won" : "not won")
+              << " after " << *shots << " shots in " << (*ended - *started) / 1000 << " s of play\n";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paces, AcademyPlay, ::testing::Values(3000, 6000),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::to_string(info.param / 1000) + "SecondsAShot";
+                         });
 
 }
 }

@@ -36,11 +36,12 @@ const std::vector<int> gains = {49999, 1, 79999, 1, 25000, 84999, 1, 139999, 1};
 
 // Pays the field the gains and records what its game made of them. A profile with effects
 // sees each coin fly in before it counts: a coin on its way counts too (progress gains no
-// other powerup).
+// other powerup; what flies in already, such as the hands a creation idol gives on a field of
+// one colour, is no coin of the gains).
 Awards pay(Field& field)
 {
     Awards awards;
-    const int coins_before = field.powerups(Powerup::coin);
+    const int coins_before = field.powerups(Powerup::coin) + field.pending_powerup_effects();
     for (int units : gains) {
         field.add_progress(units);
         awards.levels.push_back(field.game().level_from_value(field.meter().progress()));

@@ -59,7 +59,9 @@ TEST_F(BottomPanelTest, GoAndCancelReportWithinTheClickEvenWithoutAField)
 
 TEST_F(BottomPanelTest, TheReserveShowsTheIdolsTurnsUntilNoneAreLeft)
 {
-    std::unique_ptr<Field> field = first_mission();
+    // A field of two groups (the academy's second mission): on a field of one colour the idol
+    // hands out powerups instead and keeps its turns.
+    std::unique_ptr<Field> field = first_mission("missions.chapter1.mission2");
     panel.set_field(field.get());
     auto* idol = dynamic_cast<CreationIdol*>(field->items().idols().at(0).get());
     ASSERT_NE(idol, nullptr);
@@ -68,8 +70,9 @@ TEST_F(BottomPanelTest, TheReserveShowsTheIdolsTurnsUntilNoneAreLeft)
 
     // Each digit of the number is a quad of the font.
     constexpr std::size_t digit = 4;
-    while (idol->production_turns() > 1)
+    for (int turn = 0; turn < 10 && idol->production_turns() > 1; ++turn)
         idol->turn_end();
+    ASSERT_EQ(idol->production_turns(), 1);
     EXPECT_EQ(vertices_drawn(panel), with_field - digit);
     EXPECT_EQ(panel.reserve_text().text(), "1");
     idol->turn_end();

@@ -5,6 +5,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/base/math_utils.h"
 #include "engine/base/random.h"
@@ -43,12 +45,10 @@ TEST_F(MissionData, TheFirstMissionBuildsItsWallsPiecesAndIdol)
     EXPECT_EQ(kinds["missions.chapter1.mission1.top"] + kinds["missions.chapter1.mission1.bottom"] +
                   kinds["missions.chapter1.mission1.left"] + kinds["missions.chapter1.mission1.right"],
               4);
-    EXPECT_EQ(kinds["items.vimu_red"] + kinds["items.vimu_yellow"] + kinds["items.vimu_blue"], 18);
-    EXPECT_EQ(kinds["items.vimu_red"], 9) << "the bank deals its two kinds evenly";
+    // Red pieces only: every first shot finds a fellow.
+    EXPECT_EQ(kinds["items.vimu_red"], 18);
     EXPECT_EQ(field.items().pieces().size(), 18u);
-    // Red and blue, no yellow.
-    for (int gen = 1; gen <= 3; ++gen)
-        EXPECT_EQ(field.items().pieces().count(gen), gen == 2 ? 0u : 9u) << gen;
+    EXPECT_EQ(field.items().pieces().count(1), 18u);
     // Every kind of the tree can be made, the temple's green among them.
     EXPECT_EQ(field.items().creatable().size(), 4u);
     const Item& first = *field.items().pieces().begin()->second;
@@ -83,6 +83,69 @@ TEST_F(MissionData, TheFirstMissionBuildsItsWallsPiecesAndIdol)
         const Vector2<float> p = item->position();
         EXPECT_TRUE(p.x > 0 && p.x < 1024 && p.y > 0 && p.y < 768) << item->skin_path().text();
     }
+}
+
+// The academy's and the meadow's missions end at any pace: each holds pieces of one colour
+// that the field makes again, and crystals (kinds it never makes) only in pairs, one pair of a
+// kind a mission, so the two burn together or not at all and none is ever left alone.
+TEST_F(MissionData, EveryEarlyMissionHasOneColourThatComesBackAndItsCrystalsInPairs)
+{
+    const std::pair<int, int> chapters[] = {{1, 4}, {2, 6}};
+    for (const auto& [chapter, missions] : chapters)
+        for (int mission = 1; mission <= missions; ++mission) {
+            const std::string node = "missions.chapter" + std::to_string(chapter) + ".mission" + std::to_string(mission);
+            SCOPED_TRACE(node);
+            random_seed(1);
+            Field field(FieldSettings{}, m_game);
+            field.read_skin(SkinPath(node.c_str()));
+            std::map<int, int> by_gen;
+            for (const auto& [gen, piece] : field.items().pieces())
+                ++by_gen[gen];
+            int coming_back = 0;
+            int crystals = 0;
+            for (const auto& [gen, count] : by_gen) {
+                if (field.items().creatable().count(gen) != 0) {
+                    ++coming_back;
+                    continue;
+                }
+                EXPECT_EQ(count, 2) << "gen " << gen;
+                crystals += count;
+            }
+            EXPECT_EQ(coming_back, 1);
+            // The academy's first mission is its plain one; crystals come from the second on.
+            EXPECT_EQ(crystals > 0, chapter > 1 || mission > 1);
+        }
+}
+
+// A game that keeps the tips the field asks for.
+struct TipsAsked : FirstProfile
+{
+    void show_tip(StrCache name, const Vector2<int>& point) override { tips.emplace_back(name.c_str(), point); }
+
+    std::vector<std::pair<std::string, Vector2<int>>> tips;
+};
+
+// The crystals first lie on the field in the academy's second mission: there they ask for
+// their tip at their place, and the tips hold its page.
+TEST_F(MissionData, TheFirstCrystalsAskForTheirTip)
+{
+    TipsAsked game;
+    Field field(FieldSettings{}, game);
+    field.read_skin(SkinPath("missions.chapter1.mission2"));
+    field.update(20);
+    std::vector<Vector2<int>> crystal_points;
+    for (const auto& [name, point] : game.tips)
+        if (name == "crystals")
+            crystal_points.push_back(point);
+    ASSERT_EQ(crystal_points.size(), 2u) << "each crystal asks once";
+    for (const Vector2<int>& point : crystal_points) {
+        const Item* at = field.items().item_at({float(point.x), float(point.y)});
+        ASSERT_NE(at, nullptr);
+        EXPECT_GE(at->gen(), 5) << "a crystal's own place";
+    }
+    std::string text;
+    read_skin_value(SkinPath("tips.crystals") + "text", &text);
+    EXPECT_NE(text.find("never comes back"), std::string::npos) << text;
 }
 
 // Every effect and item the field makes in play is described in the tree, loads cleanly and
