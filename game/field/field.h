@@ -43,6 +43,9 @@ enum class Powerup : std::int32_t
     bolt = 4,
 };
 
+/// The tip that introduces the powerup ("powerup_coin", ...); null for a value that names none.
+const char* powerup_tip(Powerup powerup);
+
 /// The block of the player's profile the field plays with: the lives and the score it carries
 /// along and the powerup counts. The field changes its own copy; the game reads the counts back.
 struct FieldSettings
