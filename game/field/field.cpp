@@ -407,6 +407,11 @@ void Field::placed_floating_text(const Vector2<float>& point, const std::string&
     show_floating_text(point, text, colour, false);
 }
 
+Vector2<float> Field::place_text(const Vector2<float>& point, const Vector2<float>& size)
+{
+    return m_layers.place_text(point, size, m_game.tip_area());
+}
+
 void Field::show_floating_text(const Vector2<float>& point, const std::string& text, const Color& colour, bool place)
 {
     const SkinPath path("effects.floating_text");
@@ -415,7 +420,7 @@ void Field::show_floating_text(const Vector2<float>& point, const std::string& t
     TextSprite* sprite = clone_described<TextSprite>(path);
     if (!sprite)
         return;
-    sprite->set_position(place ? m_layers.place_text(point, sprite->size()) : point);
+    sprite->set_position(place ? place_text(point, sprite->size()) : point);
     sprite->center_pivot();
     sprite->set_color(colour);
     sprite->set_text(text);

@@ -43,6 +43,9 @@ enum class Powerup : std::int32_t
     bolt = 4,
 };
 
+/// The tip that introduces the powerup ("powerup_coin", ...); null for a value that names none.
+const char* powerup_tip(Powerup powerup);
+
 /// The block of the player's profile the field plays with: the lives and the score it carries
 /// along and the powerup counts. The field changes its own copy; the game reads the counts back.
 struct FieldSettings
@@ -66,6 +69,8 @@ public:
     virtual bool has_dragonfly() const = 0;
     /// Shows the named tip once per profile at a point in field pixels ((-1, -1): nowhere).
     virtual void show_tip(StrCache name, const Vector2<int>& point) = 0;
+    /// What the tip on show covers in field pixels, its arrow included; empty when none shows.
+    virtual Rect tip_area() const { return {}; }
     /// A random point in one of the areas, chosen in proportion to their sizes.
     virtual Vector2<float> pick_area_point(const std::vector<Rect>& areas) = 0;
     /// The profile's difficulty index, 0 to 2.
@@ -181,6 +186,9 @@ public:
     /// The same text centred on the point as it is, for a caller that placed it as part of a
     /// block of its own (an item's points under its captions).
     void placed_floating_text(const Vector2<float>& point, const std::string& text, const Color& colour);
+    /// Where a block of floating text of the size stands, by the layers' `place_text`, clear
+    /// of the tip on show too: a tip never hides the texts of what it explains.
+    Vector2<float> place_text(const Vector2<float>& point, const Vector2<float>& size);
     /// Places a copy of the sprite described at the path on the effect layer at the point, in
     /// the colour; nothing when none is described there.
     void spawn_effect(const SkinPath& path, const Vector2<float>& point, const Color& colour);

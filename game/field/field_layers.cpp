@@ -63,9 +63,11 @@ std::vector<Rect> FieldLayers::rising_texts()
     return texts;
 }
 
-Vector2<float> FieldLayers::place_text(const Vector2<float>& point, const Vector2<float>& size)
+Vector2<float> FieldLayers::place_text(const Vector2<float>& point, const Vector2<float>& size, const Rect& covered)
 {
-    const std::vector<Rect> taken = rising_texts();
+    std::vector<Rect> taken = rising_texts();
+    if (covered.w > 0 && covered.h > 0)
+        taken.push_back(covered);
     const auto is_free = [&taken](const Rect& block) {
         return std::none_of(taken.begin(), taken.end(), [&block](const Rect& text) { return overlap(block, text); });
     };

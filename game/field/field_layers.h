@@ -33,10 +33,10 @@ public:
     static constexpr float text_rise = 40.0f;
     /// Where a block of floating text of the size, centred on the point, stands: it and its
     /// rise inside the text bounds, clear of the texts rising on the layers now and of where
-    /// they rise to. The point itself when it is free; else the nearest free place up or
-    /// down the field, then a block's width aside either way, then two, across the whole
-    /// field; with no free place, the point kept inside the bounds.
-    Vector2<float> place_text(const Vector2<float>& point, const Vector2<float>& size);
+    /// they rise to, and of `covered` (when not empty). The point itself when it is free; else
+    /// the nearest free place up or down the field, then a block's width aside either way,
+    /// then two, across the whole field; with no free place, the point kept inside the bounds.
+    Vector2<float> place_text(const Vector2<float>& point, const Vector2<float>& size, const Rect& covered = {});
 
 private:
     Vector2<float> keep_inside(const Vector2<float>& point, const Vector2<float>& size) const;

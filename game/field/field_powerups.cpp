@@ -37,6 +37,11 @@ const char* effect_path(Powerup powerup)
 
 }
 
+const char* powerup_tip(Powerup powerup)
+{
+    return is_powerup(powerup) ? powerup_looks[int(powerup)].tip : nullptr;
+}
+
 void Field::select_powerup(Powerup powerup)
 {
     if (!is_powerup(powerup) || powerups(powerup) <= 0)
@@ -82,7 +87,7 @@ void Field::add_powerup(Powerup powerup, int count, bool animate)
         return;
     if (!is_powerup(powerup))
         return;
-    m_game.show_tip(StrCache(powerup_looks[int(powerup)].tip), Vector2<int>{-1, -1});
+    m_game.show_tip(StrCache(powerup_tip(powerup)), Vector2<int>{-1, -1});
     m_settings.m_powerups[std::size_t(powerup)] += count;
     m_signals.on_powerups_changed().emit();
 }

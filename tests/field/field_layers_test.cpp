@@ -39,5 +39,30 @@ TEST(FieldLayersTest, TextBlocksAtAnEdgeFillTheColumnsAcrossTheWholeField)
     }
 }
 
+// A block keeps clear of a covered part of the screen (a tip on show) as of a rising text,
+// itself and its rise, at the nearest free place; a covered part of no size covers nothing.
+TEST(FieldLayersTest, TextBlocksKeepClearOfACoveredPart)
+{
+    struct Case
+    {
+        const char* what;
+        Rect covered;
+        Vector2<float> expected;
+    };
+    // The block is 240 x 34 asked at (500, 300): it and its rise span y 243 to 317.
+    const Case cases[] = {
+        {"nothing covered", {}, {500, 300}},
+        {"a part of no size on the point", {500, 300, 0, 0}, {500, 300}},
+        {"a part below and aside: the block moves up by whole steps", {610, 310, 300, 200}, {500, 292}},
+        {"a part above: the block and its rise move under it", {300, 0, 300, 290}, {500, 348}},
+    };
+    for (const Case& c : cases) {
+        FieldLayers layers;
+        layers.set_text_bounds({0.0f, 0.0f, 1000.0f, 600.0f});
+        const Vector2<float> at = layers.place_text({500.0f, 300.0f}, {240.0f, 34.0f}, c.covered);
+        EXPECT_EQ(at, c.expected) << c.what << ": " << at.x << "," << at.y;
+    }
+}
+
 }
 }

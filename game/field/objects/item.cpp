@@ -522,13 +522,13 @@ void Item::flush_captions()
     }
     // The captions stack upwards from one text height above the centre and the points stand
     // at the centre; the block as a whole keeps to the field's text bounds, clear of the
-    // texts already rising there.
+    // texts already rising there and of the tip on show.
     const Vector2<float> one = texts.front()->size();
     const float count = float(texts.size());
     const float below = points.empty() ? -one.y / 2.0f : one.y / 2.0f;
     const float above = count * one.y + one.y / 2.0f;
     const Vector2<float> middle{centre.x, centre.y + (below - above) / 2.0f};
-    const Vector2<float> placed = m_field->layers().place_text(middle, {one.x, above + below});
+    const Vector2<float> placed = m_field->place_text(middle, {one.x, above + below});
     Vector2<float> p{placed.x, centre.y + placed.y - middle.y};
     const Vector2<float> points_at = p;
     for (TextSprite* sprite : texts) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/rect.h"
 #include "engine/base/shared_ptr.h"
 #include "engine/base/socket.h"
 #include "engine/platform/window.h"
@@ -131,6 +132,8 @@ public:
     const std::deque<TipPage>& tip_pages() const { return m_tip_pages; }
     /// The one tip dialog.
     TipDlg& tip_dialog() { return *m_tip_dialog; }
+    /// What the tip page on screen covers, its arrow included; empty when no page shows.
+    Rect tip_area() const;
     /// The screens every travel map of this game opens (the game's own unless replaced).
     MapScreens& map_screens() { return m_map_screens; }
 

@@ -106,6 +106,11 @@ void Game::show_next_tip()
     Control::attach_to_parent(&dialog, ui().root());
 }
 
+Rect Game::tip_area() const
+{
+    return m_tip_dialog->is_attached() ? m_tip_dialog->cover() : Rect{};
+}
+
 void Game::on_tip_closed(StrCache)
 {
     if (!m_tip_pages.empty())

@@ -1,5 +1,6 @@
 #include "game/shell/dialogs/tip_dlg.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -73,6 +74,36 @@ void TipDlg::on_close(StrCache)
     if (Profile* profile = current_profile())
         profile->tips = !m_hide.is_checked();
     fade_color({1, 1, 1, 1}, {1, 1, 1, 0}, false);
+}
+
+Rect TipDlg::cover() const
+{
+    Vector2<int> origin{0, 0};
+    client_to_screen(origin);
+    float left = float(origin.x);
+    float top = float(origin.y);
+    float right = left + float(size().x);
+    float bottom = top + float(size().y);
+    if (m_arrow.hidden() == 0) {
+        // The corners of the arrow's picture, turned about its pivot, at both ends of its travel.
+        const float a = m_arrow.rotation();
+        const Vector2<float> along{std::cos(a), std::sin(a)};
+        const Vector2<float> across{-along.y, along.x};
+        const Vector2<float> at{left + m_arrow.position().x, top + m_arrow.position().y};
+        for (const float travel : {0.0f, -arrow_travel})
+            for (const float u : {0.0f, m_arrow.size().x})
+                for (const float v : {0.0f, m_arrow.size().y}) {
+                    const float ahead = travel + u - m_arrow.pivot().x;
+                    const float aside = v - m_arrow.pivot().y;
+                    const float x = at.x + along.x * ahead + across.x * aside;
+                    const float y = at.y + along.y * ahead + across.y * aside;
+                    left = std::min(left, x);
+                    top = std::min(top, y);
+                    right = std::max(right, x);
+                    bottom = std::max(bottom, y);
+                }
+    }
+    return {left, top, right - left, bottom - top};
 }
 
 void TipDlg::set_arrow(int corner)

@@ -44,6 +44,9 @@ public:
     /// turned away from the dialog, or hides it (`no_arrow`).
     void set_arrow(int corner);
 
+    /// The screen rectangle the dialog and its arrow cover, the arrow's whole travel included.
+    Rect cover() const;
+
     ImageSprite& arrow() { return m_arrow; }
     Button& ok_button() { return m_ok; }
     CheckBox& hide_box() { return m_hide; }

@@ -82,6 +82,29 @@ void BottomPanel::draw_reserve(Artist& artist)
     }
 }
 
+namespace {
+
+// Where the badge's corner stands in the panel: each badge has its own place in the row, the
+// badges overlapping by their rims.
+Vector2<float> badge_corner(const BonusSettings& settings, Vector2<float> row)
+{
+    return {row.x + float(settings.number_on_panel) * (settings.sprite_on_panel.size().x - 3.0f), row.y};
+}
+
+}
+
+Vector2<int> BottomPanel::badge_point(Bonus bonus) const
+{
+    const BonusSettings* settings = m_field ? m_field->bonuses().bonus_settings(bonus) : nullptr;
+    if (!settings)
+        return {-1, -1};
+    const Vector2<float> corner = badge_corner(*settings, m_bonuses_pos);
+    const Vector2<float> size = settings->sprite_on_panel.size();
+    Vector2<int> point{int(corner.x + size.x / 2), int(corner.y + size.y / 2)};
+    client_to_screen(point);
+    return point;
+}
+
 void BottomPanel::draw_bonuses(Artist& artist)
 {
     for (const auto& [bonus, count] : m_field->bonuses().initial_bonuses()) {
@@ -89,8 +112,7 @@ void BottomPanel::draw_bonuses(Artist& artist)
         if (!settings)
             continue;
         Sprite& badge = settings->sprite_on_panel;
-        const float x = m_bonuses_pos.x + float(settings->number_on_panel) * (badge.size().x - 3.0f);
-        artist.push_translation(Vector2<float>{x, m_bonuses_pos.y});
+        artist.push_translation(badge_corner(*settings, m_bonuses_pos));
         const std::string shown = std::to_string(count);
         badge.set_data_provider([shown](const std::string& key, std::string& value) {
             if (key == "count")

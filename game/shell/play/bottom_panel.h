@@ -45,6 +45,9 @@ public:
     /// The field shown (null for none); the panel forgets it by itself when it goes.
     void set_field(Field* field);
     Field* field() const { return m_field; }
+    /// The screen point in the middle of the bonus's badge where the panel stands now; (-1, -1)
+    /// without a field or the bonus's settings.
+    Vector2<int> badge_point(Bonus bonus) const;
     /// Mode 1 shows "go" alone, mode 2 "cancel" alone, any other mode neither.
     void set_mode(int mode);
 

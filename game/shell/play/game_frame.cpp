@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/base/clock.h"
+#include "engine/base/enum_desc.h"
 #include "engine/base/mainframe.h"
 #include "engine/host/system/assert.h"
 #include "engine/host/system/freed_memory.h"
@@ -51,6 +52,13 @@ Game& game()
     Game* game = Game::instance();
     KQ_ASSERT(game);
     return *game;
+}
+
+Vector2<int> centre_on_screen(const Control& control)
+{
+    Vector2<int> point{control.size().x / 2, control.size().y / 2};
+    control.client_to_screen(point);
+    return point;
 }
 
 // The player record the field holds now: its lives and powerups, and its progress as the score.
@@ -144,6 +152,22 @@ void GameFrame::on_attached()
         show_tips({"game_meter1", "game_meter2"});
 }
 
+void GameFrame::introduce_powerups()
+{
+    for (int i = 0; i < TopPanel::powerup_count; ++i) {
+        const PowerupControl* control = m_top.powerup_control(i);
+        if (control && m_field->powerups(Powerup(i)) > 0)
+            m_field->game().show_tip(StrCache(powerup_tip(Powerup(i))), centre_on_screen(*control));
+    }
+}
+
+void GameFrame::introduce_badges()
+{
+    const rtti::EnumBase& names = rtti::EnumDesc<Bonus>::instance();
+    for (const auto& [bonus, count] : m_field->bonuses().initial_bonuses())
+        m_field->game().show_tip(StrCache(("badge_" + names.name_of(int(bonus))).c_str()), m_bottom.badge_point(bonus));
+}
+
 void GameFrame::show_tips(std::initializer_list<const char*> names)
 {
     for (const char* name : names)
@@ -203,6 +227,7 @@ void GameFrame::connect_field()
 
 void GameFrame::slide_panels_in()
 {
+    m_panels_in_at = int(time_ms()) + std::max(bottom_slide_ms, meter_slide_ms);
     const Vector2<int> bottom = m_bottom.offset();
     m_bottom.move_to({bottom.x, bottom.y + bottom_slide}, bottom, bottom_slide_ms);
     const Vector2<int> left = m_left_meter.offset();
@@ -232,6 +257,12 @@ bool GameFrame::tick(int)
         return true;
     m_field_game.set_aim_held(holds_item());
     m_field->update(std::min(elapsed, max_step_ms));
+    // What the panels show is introduced once they stand in their places. The field may have
+    // ended with its update.
+    if (m_field && now >= m_panels_in_at) {
+        introduce_powerups();
+        introduce_badges();
+    }
     return true;
 }
 

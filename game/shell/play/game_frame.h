@@ -111,6 +111,11 @@ private:
     Rect open_field() const;
     void connect_field();
     static void show_tips(std::initializer_list<const char*> names);
+    /// The tip of each powerup the player holds, pointing at its count on the top panel: a
+    /// powerup won as the last mission ended was introduced by none.
+    void introduce_powerups();
+    /// The tip of each bonus badge the bottom panel shows, pointing at the badge.
+    void introduce_badges();
     void slide_panels_in();
     /// The coin offered after a failure; true when a coin was spent (the field then ends the
     /// mission as skipped).
@@ -134,6 +139,8 @@ private:
     ProfileFieldGame m_field_game;
     SharedPtr<Field> m_field;
     int m_last_tick = 0;
+    // When the panels stand in their places after sliding in (milliseconds of `time_ms`).
+    int m_panels_in_at = 0;
     GameState m_result = GameState::running;
     bool m_ending = false;
     int m_press_key = 0;

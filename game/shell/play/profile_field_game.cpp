@@ -30,6 +30,11 @@ void ProfileFieldGame::show_tip(StrCache name, const Vector2<int>& point)
         m_game->show_tip(name, point);
 }
 
+Rect ProfileFieldGame::tip_area() const
+{
+    return m_game ? m_game->tip_area() : Rect{};
+}
+
 void ProfileFieldGame::set_aim_held(bool held)
 {
     m_aim_held = held;

@@ -32,6 +32,8 @@ public:
     /// Whether the player holds an aim now; letting go asks the Game for the tips that waited,
     /// in the order the field asked for them.
     void set_aim_held(bool held);
+    /// The Game's tip on show (the field's pixels are the screen's).
+    Rect tip_area() const override;
     Vector2<float> pick_area_point(const std::vector<Rect>& areas) override;
     int difficulty() const override;
     bool grip_aim() const override { return has_trophy(3); }

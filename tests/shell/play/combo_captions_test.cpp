@@ -1,14 +1,18 @@
 // The texts of a shot with several combos in the real game's first mission: each piece's
 // captions stacked over its points, for pieces that burst side by side and by the field's
-// top, read apart and inside the open field.
+// top, read apart and inside the open field; the tip of a chain stands clear of the chain's
+// caption wherever on the field the chain ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "engine/art/text_sprite.h"
 #include "game/field/objects/item.h"
+#include "game/field/objects/vimu.h"
+#include "game/shell/dialogs/tip_dlg.h"
 #include "game/shell/play/game_frame.h"
 #include "tests/shell/game_driver.h"
 #include "tests/shell/screen_geometry.h"
@@ -99,6 +103,96 @@ TEST(ComboCaptions, TheTextsOfAShotWithSeveralCombosStandApartInsideTheField)
                 << texts[i].text << " at " << a.x << "," << a.y << " lies over " << texts[j].text << " at "
                 << texts[j].rect.x << "," << texts[j].rect.y;
     }
+}
+
+// The smallest rectangle holding both.
+Rect united(const Rect& a, const Rect& b)
+{
+    const float x = std::min(a.x, b.x);
+    const float y = std::min(a.y, b.y);
+    return {x, y, std::max(a.x + a.w, b.x + b.w) - x, std::max(a.y + a.h, b.y + b.h) - y};
+}
+
+// What the tip on screen covers: its dialog and its arrow, at both ends of the arrow's travel
+// towards the dialog (the arrow's picture turned about its pivot at the dialog's corner).
+Rect tip_cover()
+{
+    TipDlg& tip = game().tip_dialog();
+    Vector2<int> origin{0, 0};
+    tip.client_to_screen(origin);
+    Rect cover{float(origin.x), float(origin.y), float(tip.size().x), float(tip.size().y)};
+    const ImageSprite& arrow = tip.arrow();
+    const Vector2<float> along{std::cos(arrow.rotation()), std::sin(arrow.rotation())};
+    const Vector2<float> across{-along.y, along.x};
+    for (const float travel : {0.0f, -TipDlg::arrow_travel})
+        for (const float u : {0.0f, arrow.size().x})
+            for (const float v : {0.0f, arrow.size().y}) {
+                // The picture's point (u, v), from its pivot along and across the arrow's axis.
+                const float ahead = travel + u - arrow.pivot().x;
+                const float aside = v - arrow.pivot().y;
+                const float x = float(origin.x) + arrow.position().x + along.x * ahead + across.x * aside;
+                const float y = float(origin.y) + arrow.position().y + along.y * ahead + across.y * aside;
+                cover = united(cover, {x, y, 0.0f, 0.0f});
+            }
+    return cover;
+}
+
+TEST(ComboCaptions, TheChainTipStandsClearOfTheChainsCaptionWhereverTheChainEnds)
+{
+    // Where three pieces in a row burn out as one chain: each quarter of the field and its
+    // middle, where the tip's dialog stands over the middle whichever side it takes.
+    const Vector2<float> places[] = {{250, 250}, {760, 260}, {260, 520}, {740, 540}, {512, 400}};
+    GameDriver driver;
+    driver.start_first_mission();
+    for (const Vector2<float> at : places) {
+        driver
+            .then([at] {
+                game().m_profile->tips = true;
+                game().m_profile->shown_tips.erase(StrCache("combo_chain"));
+                std::vector<Vimu*> chain;
+                for (const auto& entry : field().items().pieces()) {
+                    auto* piece = dynamic_cast<Vimu*>(entry.second);
+                    if (piece && !piece->has_exploded() && !piece->is_burning() && chain.size() < 3)
+                        chain.push_back(piece);
+                }
+                ASSERT_EQ(chain.size(), 3u) << "the mission has pieces left";
+                for (std::size_t i = 0; i < 3; ++i) {
+                    chain[i]->set_position({at.x + 60.0f * (float(i) - 1.0f), at.y});
+                    chain[i]->ignite(i == 0 ? nullptr : chain[i - 1]);
+                }
+                for (Vimu* piece : chain)
+                    piece->explode();
+            })
+            .wait_for("the chain's tip", [] { return game().tip_dialog().is_attached(); })
+            .then([at] {
+                const Rect cover = tip_cover();
+                const std::vector<ShownText> texts = shown_texts();
+                // The newest chain's caption (those of the chains before still stand) and its
+                // points right under it; both rise by the field's rise.
+                const auto caption = std::find_if(texts.rbegin(), texts.rend(), [](const ShownText& text) {
+                    return text.text.starts_with("{#combo.chain}");
+                });
+                ASSERT_NE(caption, texts.rend()) << "a chain's caption at " << at.x << "," << at.y;
+                int checked = 0;
+                for (const ShownText& text : texts) {
+                    const bool points = text.text.starts_with("+") && text.rect.x == caption->rect.x &&
+                                        text.rect.y == caption->rect.y + caption->rect.h;
+                    if (&text != &*caption && !points)
+                        continue;
+                    ++checked;
+                    const Rect swept{text.rect.x, text.rect.y - FieldLayers::text_rise, text.rect.w,
+                                     text.rect.h + FieldLayers::text_rise};
+                    EXPECT_FALSE(overlap(cover, swept)) << "the chain at " << at.x << "," << at.y << ": the tip "
+                                                        << describe(cover) << " over " << text.text << " " << describe(swept);
+                }
+                EXPECT_EQ(checked, 2) << "the caption and its points at " << at.x << "," << at.y;
+            })
+            .press_until("the tips closed", [] { return !game().tip_dialog().is_attached() && game().tip_pages().empty(); },
+                         SDLK_SPACE);
+    }
+    driver.close_window();
+    EXPECT_EQ(driver.run(), 0);
+    EXPECT_EQ(driver.failure(), "");
 }
 
 }

@@ -409,3 +409,61 @@ TEST(GameFrame, TheInGameMenuAndItsDialogsStandOverTheDimmingCover)
 
 }
 }
+
+namespace kq::test {
+namespace {
+
+// What the panels show that no word explains is introduced the first time it shows: a
+// powerup brought into a mission, at its count on the top panel, and a bonus granted for the
+// whole mission, at its badge on the bottom panel. Each tip points at the thing itself.
+TEST(GameFrame, APowerupBroughtInAndABonusBadgeAreIntroducedWhereTheyShow)
+{
+    struct Case
+    {
+        const char* title;
+        int chapter;
+        int mission;
+        int hands;
+        const char* opening;  // how the first tip's text begins
+        Vector2<int> point;
+    };
+    // The top panel stands at x 120, its powerups from (420, 4), 56 wide each, the hand the
+    // third; the bottom panel stands at (164, 704), its badges from (212, 12), 30 wide and
+    // overlapping by 3, each in its own place in the row.
+    const Case cases[] = {
+        {"two hands brought into the first mission", 1, 1, 2, "A hand!", {120 + 420 + 2 * 56 + 28, 4 + 28}},
+        {"the academy's accuracy", 1, 2, 0, "The blue target", {164 + 212 + 15, 704 + 12 + 15}},
+        {"the meadow's powerful strike", 2, 2, 0, "The red arrow", {164 + 212 + 27 + 15, 704 + 12 + 15}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        GameDriver driver;
+        TipPage shown{{-1, -1}, ""};
+        std::size_t queued = 0;
+        driver.start_first_mission([&c](Profile& player) {
+            player.chapter = c.chapter;
+            player.mission = c.mission;
+            player.powerups[std::size_t(Powerup::hand)] = c.hands;
+            player.tips = true;
+            player.pre_events_shown = true;
+            // The tips of every first map and mission are read already.
+            for (const char* seen : {"travel_map", "score_meter", "quality_meter", "game1", "game2", "game_meter1", "game_meter2",
+                                     "idol_creation"})
+                player.shown_tips.insert(StrCache(seen));
+        });
+        driver.wait_for("the tip", [] { return !game().tip_pages().empty(); })
+            .then([&shown, &queued] {
+                shown = game().tip_pages().front();
+                queued = game().tip_pages().size();
+            })
+            .close_window();
+        EXPECT_EQ(driver.run(), 0);
+        EXPECT_EQ(driver.failure(), "");
+        EXPECT_EQ(shown.text.rfind(c.opening, 0), 0u) << shown.text;
+        EXPECT_EQ(shown.position, c.point);
+        EXPECT_EQ(queued, 1u) << "one page each";
+    }
+}
+
+}
+}
