@@ -341,13 +341,16 @@ Vector2<float> Field::production_point(const Vector2<float>& size)
         point = m_game.pick_area_point(m_level.production_areas);
     if (is_free(point))
         return point;
-    // Two pieces landing on one another are thrown apart hard enough to pass through a wall.
+    // Two pieces landing on one another are thrown apart hard enough to pass through a wall,
+    // and the piece that leaves the field can never burn: when the production areas are full,
+    // the piece falls in on the open field instead.
     const float step = std::max(2.0f * radius, 1.0f);
-    for (const Rect& area : m_level.production_areas)
-        for (float y = area.y + radius; y <= area.y + area.h - radius; y += step)
-            for (float x = area.x + radius; x <= area.x + area.w - radius; x += step)
-                if (is_free({x, y}))
-                    return {x, y};
+    for (const std::vector<Rect>* areas : {&m_level.production_areas, &m_level.areas})
+        for (const Rect& area : *areas)
+            for (float y = area.y + radius; y <= area.y + area.h - radius; y += step)
+                for (float x = area.x + radius; x <= area.x + area.w - radius; x += step)
+                    if (is_free({x, y}))
+                        return {x, y};
     return point;
 }
 

@@ -222,5 +222,29 @@ TEST(FieldProductionPlace, PiecesProducedOnOnePointLandApart)
     EXPECT_EQ(points[0], (Vector2<float>{100, 0})) << "a free drawn point is kept";
 }
 
+// A production area with room for one piece: the pieces after it land apart on the open
+// field (the level's areas) rather than on the first, where the landing would throw one of
+// them through a wall.
+TEST(FieldProductionPlace, PiecesThatFindTheProductionAreaFullLandOnTheOpenField)
+{
+    test::PieceField f({}, "crowded : mission_keys { vimu_production_area [{ ((100, 0), (40, 40)) }] "
+                           "area [{ ((300, 200), (200, 200)) }] }",
+                       "crowded");
+    f.game.points = {{120, 20}};
+    for (int i = 0; i < 6; ++i)
+        f.field.produce_item(SkinPath("items.red"));
+    std::vector<Vector2<float>> points;
+    for (const SharedPtr<Item>& item : f.field.items().items())
+        points.push_back(item->position());
+    ASSERT_EQ(points.size(), 6u);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const bool in_production = points[i] == Vector2<float>{120, 20};
+        const bool in_open = points[i].x >= 320 && points[i].x <= 480 && points[i].y >= 220 && points[i].y <= 380;
+        EXPECT_TRUE(i == 0 ? in_production : in_open) << i << ": " << points[i].x << ", " << points[i].y;
+        for (std::size_t j = 0; j < i; ++j)
+            EXPECT_GE(Vector2<float>::distance(points[i], points[j]), 40.0f) << i << " and " << j;
+    }
+}
+
 }
 }
