@@ -26,6 +26,8 @@ constexpr Vector2<float> screen_centre{screen_width / 2.0f, screen_height / 2.0f
 constexpr int drop_tries = 18;
 constexpr float drop_step = 0.34906587f;
 constexpr int frame_time = 25;
+// Walls are 12 pixels thick: a way sampled every 3 pixels cannot pass one unseen.
+constexpr float wall_sample_step = 3.0f;
 
 float random_angle()
 {
@@ -264,18 +266,42 @@ void Dragonfly::catch_piece(const WeakPtr<Vimu>& piece)
 
 Vector2<float> Dragonfly::drop_point(const Vector2<float>& centre) const
 {
+    // A piece dropped beyond a wall is off the field for good.
+    Vector2<float> fallback = body_position();
     float a = random_angle();
-    Vector2<float> p;
     for (int i = 0; i < drop_tries; ++i) {
         a += drop_step;
-        p = around(centre, drop_radius, a);
+        const Vector2<float> p = around(centre, drop_radius, a);
+        if (is_beyond_fixed_item(centre, p))
+            continue;
+        fallback = p;
         if (m_field->items().is_under_awning(p))
             continue;
         const Item* there = m_field->items().item_at(p);
         if (!there || there->mass() > 0.0f)
             return p;
     }
-    return p;
+    return fallback;
+}
+
+bool Dragonfly::is_beyond_fixed_item(const Vector2<float>& centre, const Vector2<float>& point) const
+{
+    const auto fixed_at = [this](const Vector2<float>& p) {
+        for (const SharedPtr<Item>& item : m_field->items().items())
+            if (item->body() && item->mass() <= 0.0f && !item->is_awning() && item->contains(p))
+                return true;
+        return false;
+    };
+    if (fixed_at(point))
+        return false;
+    const int samples = int(Vector2<float>::distance(centre, point) / wall_sample_step);
+    for (int i = 1; i < samples; ++i) {
+        const float t = float(i) / float(samples);
+        const Vector2<float> along = (point - centre) * t;
+        if (fixed_at({centre.x + along.x, centre.y + along.y}))
+            return true;
+    }
+    return false;
 }
 
 void Dragonfly::drop()

@@ -57,9 +57,14 @@ public:
     /// Whether the hunt may take the piece: launchable, in a group, on the ground, not under
     /// an awning, with its nearest kin at least the isolation distance away.
     bool is_catchable(const Vimu& piece) const;
-    /// A point 50 pixels from the centre that is not under an awning and is free or on an item
-    /// with mass; tries 18 points 20 degrees apart from a random angle, the last when none is.
+    /// A point 50 pixels from the centre that is not under an awning, not beyond a fixed item
+    /// seen from the centre, and free or on an item with mass; tries 18 points 20 degrees apart
+    /// from a random angle. When none is, the last that lies on the centre's side of the fixed
+    /// items, or where the dragonfly is when every one lies beyond them.
     Vector2<float> drop_point(const Vector2<float>& centre) const;
+    /// True when the point lies outside every fixed item (no mass, no awning) and the way to it
+    /// from the centre passes through one: a wall stands between them.
+    bool is_beyond_fixed_item(const Vector2<float>& centre, const Vector2<float>& point) const;
 
     /// True while an action runs.
     bool is_busy() const { return bool(m_step); }

@@ -25,6 +25,7 @@ const char* const dragonfly_skin = R"(
     wall "class kq::Item" : item_keys { form circle size [(200, 200)] height 2 }
     block "class kq::Item" : item_keys { form circle size [(200, 200)] height 2 density 1 }
     canopy "class kq::Item" : item_keys { form circle size [(200, 200)] awning true height 2 }
+    post "class kq::Item" : item_keys { form circle size [(12, 12)] }
 )";
 
 struct DragonflyField : test::PieceField
@@ -268,6 +269,38 @@ TEST(Dragonfly, DropsBesideTheKinOnTheFirstFreePointOrTheLastTried)
         const Vector2<float> p = dragonfly->drop_point(kin);
         EXPECT_NEAR(p.x, kin.x + 50.0f * std::cos(a), 1e-3f);
         EXPECT_NEAR(p.y, kin.y + 50.0f * std::sin(a), 1e-3f);
+    }
+}
+
+// Posts (fixed, like the field's walls) 25 pixels out from the kin on the way to the first
+// tries: a point beyond one is never taken, since the piece would land off the field; when
+// every point lies beyond one, the piece goes back where the dragonfly caught it.
+TEST(Dragonfly, NeverDropsBeyondAWallSeenFromTheKin)
+{
+    constexpr float step = 0.34906587f;
+    struct Case
+    {
+        int posts;  // on the way to tries 1 to posts
+        int tries;  // the point taken; 0: the dragonfly's own place
+    };
+    for (const Case& c : {Case{1, 2}, Case{5, 6}, Case{18, 0}}) {
+        SCOPED_TRACE(c.posts);
+        DragonflyField f;
+        const Vector2<float> home{-100, 300};
+        Dragonfly* dragonfly = f.add_dragonfly(home);
+        const Vector2<float> kin{500, 400};
+        random_seed(11);
+        const float a0 = float(random_next() % 32768) * 2.0f * std::numbers::pi_v<float> / 32768.0f;
+        for (int i = 1; i <= c.posts; ++i) {
+            const float a = a0 + float(i) * step;
+            f.add_item("post", {kin.x + 25.0f * std::cos(a), kin.y + 25.0f * std::sin(a)});
+        }
+        random_seed(11);
+        const Vector2<float> p = dragonfly->drop_point(kin);
+        const float a = a0 + float(c.tries) * step;
+        const Vector2<float> expected = c.tries ? Vector2<float>{kin.x + 50.0f * std::cos(a), kin.y + 50.0f * std::sin(a)} : home;
+        EXPECT_NEAR(p.x, expected.x, 1e-3f);
+        EXPECT_NEAR(p.y, expected.y, 1e-3f);
     }
 }
 
