@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -341,17 +342,39 @@ Vector2<float> Field::production_point(const Vector2<float>& size)
         point = m_game.pick_area_point(m_level.production_areas);
     if (is_free(point))
         return point;
-    // Two pieces landing on one another are thrown apart hard enough to pass through a wall,
-    // and the piece that leaves the field can never burn: when the production areas are full,
-    // the piece falls in on the open field instead.
+    // Two pieces landing on one another are thrown apart hard enough to pass through a wall.
     const float step = std::max(2.0f * radius, 1.0f);
-    for (const std::vector<Rect>* areas : {&m_level.production_areas, &m_level.areas})
-        for (const Rect& area : *areas)
-            for (float y = area.y + radius; y <= area.y + area.h - radius; y += step)
-                for (float x = area.x + radius; x <= area.x + area.w - radius; x += step)
-                    if (is_free({x, y}))
-                        return {x, y};
-    return point;
+    const auto grid = [radius, step](const Rect& area, const auto& visit) {
+        for (float y = area.y + radius; y <= area.y + area.h - radius; y += step)
+            for (float x = area.x + radius; x <= area.x + area.w - radius; x += step)
+                if (visit(Vector2<float>{x, y}))
+                    return true;
+        return false;
+    };
+    Vector2<float> found = point;
+    const auto take_free = [&](const Vector2<float>& p) {
+        if (!is_free(p))
+            return false;
+        found = p;
+        return true;
+    };
+    for (const Rect& area : m_level.production_areas)
+        if (grid(area, take_free))
+            return found;
+    // The production areas are full: the piece falls in on the open field, as near the drawn
+    // point as it is free (a piece thrown off the field could never burn).
+    float best = std::numeric_limits<float>::max();
+    const auto nearest_free = [&](const Vector2<float>& p) {
+        const float d = Vector2<float>::distance(p, point);
+        if (d < best && is_free(p)) {
+            best = d;
+            found = p;
+        }
+        return false;
+    };
+    for (const Rect& area : m_level.areas)
+        grid(area, nearest_free);
+    return found;
 }
 
 bool Field::is_occupied(const Vector2<float>& point, float radius) const

@@ -223,8 +223,8 @@ TEST(FieldProductionPlace, PiecesProducedOnOnePointLandApart)
 }
 
 // A production area with room for one piece: the pieces after it land apart on the open
-// field (the level's areas) rather than on the first, where the landing would throw one of
-// them through a wall.
+// field (the level's areas), the first of them at its point nearest to the drawn one, rather
+// than on the first piece, where the landing would throw one of them through a wall.
 TEST(FieldProductionPlace, PiecesThatFindTheProductionAreaFullLandOnTheOpenField)
 {
     test::PieceField f({}, "crowded : mission_keys { vimu_production_area [{ ((100, 0), (40, 40)) }] "
@@ -237,6 +237,7 @@ TEST(FieldProductionPlace, PiecesThatFindTheProductionAreaFullLandOnTheOpenField
     for (const SharedPtr<Item>& item : f.field.items().items())
         points.push_back(item->position());
     ASSERT_EQ(points.size(), 6u);
+    EXPECT_EQ(points[1], (Vector2<float>{320, 220}));
     for (std::size_t i = 0; i < points.size(); ++i) {
         const bool in_production = points[i] == Vector2<float>{120, 20};
         const bool in_open = points[i].x >= 320 && points[i].x <= 480 && points[i].y >= 220 && points[i].y <= 380;
