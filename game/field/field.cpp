@@ -5,6 +5,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/base/log.h"
 #include "engine/base/math_utils.h"
@@ -344,37 +345,30 @@ Vector2<float> Field::production_point(const Vector2<float>& size)
         return point;
     // Two pieces landing on one another are thrown apart hard enough to pass through a wall.
     const float step = std::max(2.0f * radius, 1.0f);
-    const auto grid = [radius, step](const Rect& area, const auto& visit) {
+    const auto grid = [radius, step](const Rect& area) {
+        std::vector<Vector2<float>> points;
         for (float y = area.y + radius; y <= area.y + area.h - radius; y += step)
             for (float x = area.x + radius; x <= area.x + area.w - radius; x += step)
-                if (visit(Vector2<float>{x, y}))
-                    return true;
-        return false;
-    };
-    Vector2<float> found = point;
-    const auto take_free = [&](const Vector2<float>& p) {
-        if (!is_free(p))
-            return false;
-        found = p;
-        return true;
+                points.push_back({x, y});
+        return points;
     };
     for (const Rect& area : m_level.production_areas)
-        if (grid(area, take_free))
-            return found;
+        for (const Vector2<float>& p : grid(area))
+            if (is_free(p))
+                return p;
     // The production areas are full: the piece falls in on the open field, as near the drawn
     // point as it is free (a piece thrown off the field could never burn).
+    Vector2<float> nearest = point;
     float best = std::numeric_limits<float>::max();
-    const auto nearest_free = [&](const Vector2<float>& p) {
-        const float d = Vector2<float>::distance(p, point);
-        if (d < best && is_free(p)) {
-            best = d;
-            found = p;
-        }
-        return false;
-    };
     for (const Rect& area : m_level.areas)
-        grid(area, nearest_free);
-    return found;
+        for (const Vector2<float>& p : grid(area)) {
+            const float d = Vector2<float>::distance(p, point);
+            if (d < best && is_free(p)) {
+                best = d;
+                nearest = p;
+            }
+        }
+    return nearest;
 }
 
 bool Field::is_occupied(const Vector2<float>& point, float radius) const
