@@ -2,6 +2,7 @@
 #include "game/shell/play/game_frame.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "engine/base/clock.h"
@@ -59,6 +60,17 @@ Vector2<int> centre_on_screen(const Control& control)
     Vector2<int> point{control.size().x / 2, control.size().y / 2};
     control.client_to_screen(point);
     return point;
+}
+
+// The tip that introduces the bonus's badge ("badge_" and the bonus's name), made once a bonus:
+// the game frame asks for it every frame.
+StrCache badge_tip(Bonus bonus)
+{
+    static std::map<Bonus, StrCache> tips;
+    const auto [entry, added] = tips.try_emplace(bonus);
+    if (added)
+        entry->second = StrCache(("badge_" + rtti::EnumDesc<Bonus>::instance().name_of(int(bonus))).c_str());
+    return entry->second;
 }
 
 // The player record the field holds now: its lives and powerups, and its progress as the score.
@@ -163,9 +175,8 @@ void GameFrame::introduce_powerups()
 
 void GameFrame::introduce_badges()
 {
-    const rtti::EnumBase& names = rtti::EnumDesc<Bonus>::instance();
     for (const auto& [bonus, count] : m_field->bonuses().initial_bonuses())
-        m_field->game().show_tip(StrCache(("badge_" + names.name_of(int(bonus))).c_str()), m_bottom.badge_point(bonus));
+        m_field->game().show_tip(badge_tip(bonus), m_bottom.badge_point(bonus));
 }
 
 void GameFrame::show_tips(std::initializer_list<const char*> names)
